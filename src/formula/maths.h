@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "formula/real6.h"
+
+namespace vdx::formula {
+
+// The maths library: every routine checks its domain and range, sets MathError on a
+// violation and returns a substitute value (0 unless stated).
+std::int32_t SafeRound(Real6 x);
+std::int32_t Factorial(std::int32_t n);
+Real6 Power(Real6 a, Real6 b);
+Real6 SafeSqrt(Real6 x);
+Real6 SafeLn(Real6 x);
+Real6 SafeLog10(Real6 x);
+Real6 SafeSqr(Real6 x);
+Real6 SafeDivide(Real6 a, Real6 b);
+Real6 SafeExp(Real6 x);
+Real6 Sign(Real6 x);
+// A sum that leaves the number range is an error, not a crash.
+Real6 SafeAdd(Real6 a, Real6 b);
+
+// The built-in function of token 7..31 applied to u.
+Real6 ApplyFunction(int token, Real6 u);
+
+}  // namespace vdx::formula

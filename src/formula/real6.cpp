@@ -1,0 +1,96 @@
+#include "formula/real6.h"
+
+#include <bit>
+#include <cmath>
+
+namespace vdx::formula {
+namespace {
+
+constexpr int kDroppedBits = 52 - 39;
+constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
+constexpr std::uint64_t kHalf = std::uint64_t{1} << (kDroppedBits - 1);
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+// Double exponent fields of the smallest and largest Real6 exponents (bytes 1 and 255).
+constexpr std::uint64_t kMinExponent = 1 + 894;
+constexpr std::uint64_t kMaxExponent = 255 + 894;
+constexpr std::uint64_t kMaxBits = (kMaxExponent << 52) | (((std::uint64_t{1} << 39) - 1) << 13);
+
+std::uint64_t ExponentField(std::uint64_t bits) {
+  return (bits >> 52) & 0x7FF;
+}
+
+// Rounds the mantissa to 39 fraction bits, half to even; a carry may raise the exponent.
+std::uint64_t RoundMantissa(std::uint64_t bits) {
+  const std::uint64_t low = bits & kDroppedMask;
+  bits &= ~kDroppedMask;
+  const bool odd = (bits >> kDroppedBits) & 1;
+  if (low > kHalf || (low == kHalf && odd)) bits += std::uint64_t{1} << kDroppedBits;
+  return bits;
+}
+
+}  // namespace
+
+double Real6::Round(double v) {
+  if (std::isnan(v)) return 0.0;
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t sign = bits & kSignBit;
+  if (std::isinf(v)) return std::bit_cast<double>(kMaxBits | sign);
+  bits = RoundMantissa(bits);
+  const std::uint64_t exponent = ExponentField(bits);
+  if (exponent < kMinExponent) return 0.0;
+  if (exponent > kMaxExponent) return std::bit_cast<double>(kMaxBits | sign);
+  return std::bit_cast<double>(bits);
+}
+
+bool Real6::Fits(double v) {
+  if (!std::isfinite(v)) return false;
+  return ExponentField(RoundMantissa(std::bit_cast<std::uint64_t>(v))) <= kMaxExponent;
+}
+
+Real6 Real6::Max() {
+  return FromExact(std::bit_cast<double>(kMaxBits));
+}
+
+Real6 Real6::FromBytes(const Bytes& bytes) {
+  if (bytes[0] == 0) return Real6();
+  std::uint64_t fraction = 0;
+  for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | bytes[i];
+  const std::uint64_t sign = (fraction >> 39) & 1;
+  fraction &= (std::uint64_t{1} << 39) - 1;
+  const std::uint64_t exponent = std::uint64_t{bytes[0]} + 894;
+  return FromExact(
+      std::bit_cast<double>((sign << 63) | (exponent << 52) | (fraction << kDroppedBits)));
+}
+
+Real6::Bytes Real6::ToBytes() const {
+  Bytes out{};
+  if (value_ == 0.0) return out;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value_);
+  std::uint64_t fraction = (bits >> kDroppedBits) & ((std::uint64_t{1} << 39) - 1);
+  if (bits & kSignBit) fraction |= std::uint64_t{1} << 39;
+  out[0] = static_cast<std::uint8_t>(ExponentField(bits) - 894);
+  for (int i = 1; i <= 5; ++i) {
+    out[i] = static_cast<std::uint8_t>(fraction & 0xFF);
+    fraction >>= 8;
+  }
+  return out;
+}
+
+Real6 Abs(Real6 x) {
+  return x < Real6() ? -x : x;
+}
+
+Real6 ConstE() {
+  return Real6::FromBytes({0x82, 0x14, 0x3A, 0x54, 0xF8, 0x2D});
+}
+Real6 ConstPi() {
+  return Real6::FromBytes({0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49});
+}
+Real6 ConstHalfPi() {
+  return Real6::FromBytes({0x81, 0x21, 0xA2, 0xDA, 0x0F, 0x49});
+}
+Real6 ConstMaxInt() {
+  return Real6::FromBytes({0x9F, 0x00, 0xFE, 0xFF, 0xFF, 0x7F});
+}
+
+}  // namespace vdx::formula

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstdint>
+
+namespace vdx::formula {
+
+// The system's one number format: 6 bytes, exponent biased by 129, 39 fraction bits.
+// Invariant: value_ is always exactly representable as a Real6 (40 significant bits,
+// magnitude 0 or between 2^-128 and the largest Real6), so every value that is printed,
+// stored or compared behaves as the 6-byte number. Arithmetic rounds to nearest; results
+// beyond the range saturate (callers that must report overflow use Real6::Fits first).
+class Real6 {
+ public:
+  using Bytes = std::array<std::uint8_t, 6>;
+
+  constexpr Real6() = default;
+  Real6(double v) : value_(Round(v)) {}  // NOLINT(google-explicit-constructor)
+
+  double Value() const { return value_; }
+
+  static Real6 FromBytes(const Bytes& bytes);
+  Bytes ToBytes() const;
+
+  // Whether v, rounded to 6-byte precision, stays within the representable range.
+  static bool Fits(double v);
+  static Real6 Max();
+
+  friend Real6 operator+(Real6 a, Real6 b) { return Real6(a.value_ + b.value_); }
+  friend Real6 operator-(Real6 a, Real6 b) { return Real6(a.value_ - b.value_); }
+  friend Real6 operator*(Real6 a, Real6 b) { return Real6(a.value_ * b.value_); }
+  friend Real6 operator/(Real6 a, Real6 b) { return Real6(a.value_ / b.value_); }
+  Real6 operator-() const { return FromExact(-value_); }
+  Real6& operator+=(Real6 b) { return *this = *this + b; }
+  Real6& operator-=(Real6 b) { return *this = *this - b; }
+  Real6& operator*=(Real6 b) { return *this = *this * b; }
+
+  friend bool operator==(Real6 a, Real6 b) { return a.value_ == b.value_; }
+  friend std::partial_ordering operator<=>(Real6 a, Real6 b) { return a.value_ <=> b.value_; }
+
+ private:
+  static double Round(double v);
+  static Real6 FromExact(double v) {
+    Real6 r;
+    r.value_ = v == 0.0 ? 0.0 : v;  // never a negative zero
+    return r;
+  }
+
+  double value_ = 0.0;
+};
+
+Real6 Abs(Real6 x);
+
+// Constants with the bytes the system stores for them.
+Real6 ConstE();       // 2.7182818 (seven decimals, not the full e)
+Real6 ConstPi();      // 3.14159265358830
+Real6 ConstHalfPi();  // 1.57079632679415
+Real6 ConstMaxInt();  // 2147483647
+
+}  // namespace vdx::formula

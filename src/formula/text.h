@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "formula/real6.h"
+
+namespace vdx::formula {
+
+// A byte string in code page 437 of at most N characters.
+// Invariant: size() <= N; every operation that would make it longer cuts it at N.
+template <std::size_t N>
+class BoundedText {
+ public:
+  static constexpr std::size_t kMax = N;
+
+  BoundedText() = default;
+  BoundedText(std::string_view s) : s_(s.substr(0, s.size() < N ? s.size() : N)) {}  // NOLINT
+  BoundedText(const char* s) : BoundedText(std::string_view(s)) {}                   // NOLINT
+  BoundedText(const std::string& s) : BoundedText(std::string_view(s)) {}            // NOLINT
+
+  const std::string& str() const { return s_; }
+  std::string_view view() const { return s_; }
+  std::size_t size() const { return s_.size(); }
+  bool empty() const { return s_.empty(); }
+  char operator[](std::size_t i) const { return s_[i]; }
+
+  BoundedText& operator+=(std::string_view tail) {
+    s_.append(tail.substr(0, N - s_.size() < tail.size() ? N - s_.size() : tail.size()));
+    return *this;
+  }
+  friend BoundedText operator+(BoundedText a, std::string_view b) { return a += b; }
+  friend bool operator==(const BoundedText& a, const BoundedText& b) { return a.s_ == b.s_; }
+  friend bool operator==(const BoundedText& a, std::string_view b) { return a.s_ == b; }
+  friend bool operator==(const BoundedText& a, const std::string& b) { return a.s_ == b; }
+  friend bool operator==(const BoundedText& a, const char* b) { return a.s_ == b; }
+
+ private:
+  std::string s_;
+};
+
+using Text255 = BoundedText<255>;
+using Text10 = BoundedText<10>;
+
+// The decimal text of a number as formulas, labels and results show and re-read it.
+Text255 NumToText(Real6 x);
+Text255 RemoveBlanks(std::string_view t);
+Text255 UpperCase(std::string_view t);
+Text255 IntToText(std::int32_t n);
+
+// Reads a whole text as a number: optional sign, digits with an optional point (either
+// side may be empty, not both), optional "E" with unsigned digits. False if it is not one.
+bool ReadNumber(std::string_view t, Real6& out);
+
+// Code page 437 at the edges of the system.
+std::string Cp437ToUtf8(std::string_view cp437);
+// Characters without a code page 437 form become "?".
+std::string Utf8ToCp437(std::string_view utf8);
+// Whether t is valid UTF-8 that holds at least one non-ASCII character.
+bool IsNonAsciiUtf8(std::string_view t);
+
+}  // namespace vdx::formula

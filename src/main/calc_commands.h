@@ -1,0 +1,18 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vdx::calc {
+
+// Exit codes of the batch tool.
+inline constexpr int kOk = 0;
+inline constexpr int kRejected = 1;
+inline constexpr int kUsage = 2;
+
+// Runs one batch command (arguments after the program name, UTF-8); results go to out,
+// the error text and usage help to err. Returns the exit code.
+int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace vdx::calc
