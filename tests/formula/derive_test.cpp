@@ -1,0 +1,92 @@
+#include "formula_test_support.h"
+
+namespace vdx::formula::testing {
+namespace {
+
+// f' and f'' as the plot view makes them: the derivative of the compiled function, then
+// the derivative of f' compiled with its enclosing parentheses removed.
+struct Derivatives {
+  std::string first;
+  std::string second;
+};
+
+Derivatives DeriveTwice(const std::string& text) {
+  MathError = false;
+  Formula f;
+  f.CompileText(StripEnclosingParens(Normalize(text).view()).view());
+  const Text255 first = f.Derive();
+  Formula f1;
+  f1.CompileText(StripEnclosingParens(first.view()).view());
+  return {first.str(), f1.Derive().str()};
+}
+
+struct DeriveCase {
+  const char* text;
+  const char* first;
+  const char* second;  // nullptr: not pinned
+};
+
+class DerivativeOf : public FormulaTest, public ::testing::WithParamInterface<DeriveCase> {};
+
+TEST_P(DerivativeOf, GivesTheTexts) {
+  const Derivatives d = DeriveTwice(GetParam().text);
+  EXPECT_EQ(d.first, GetParam().first);
+  if (GetParam().second) {
+    EXPECT_EQ(d.second, GetParam().second);
+  }
+  EXPECT_FALSE(MathError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DerivativeOf,
+    ::testing::Values(
+        DeriveCase{"X^2", "2*X^1", "2"}, DeriveCase{"X^3", "3*X^2", "(6*X)"},
+        DeriveCase{"2*X", "2", "0"}, DeriveCase{"X^2-4", "(2*X)", nullptr},
+        DeriveCase{"SIN(X)", "1*COS(X)", nullptr}, DeriveCase{"COS(X)", "1*(-SIN(X))", nullptr},
+        DeriveCase{"SIN(2*X)", "2*COS(2*X)", "(4*(-SIN(2*X)))"},
+        DeriveCase{"X*SIN(X)", "(SIN(X)+X*COS(X))", nullptr},
+        DeriveCase{"SIN(X)/X", "(X*1*COS(X)-SIN(X))/SQR(X)", nullptr},
+        DeriveCase{"LN(X)", "1/(X)", "-1/SQR(X)"}, DeriveCase{"E^X", "E^X", nullptr},
+        DeriveCase{"2^X", "0.693147*2^X", nullptr}, DeriveCase{"X^X", "X^X*(LN(X)+1)", nullptr},
+        DeriveCase{"X^K", "K*X^(K-1)", nullptr}, DeriveCase{"SQRT(X)", "1/(SQRT(X)*2)", nullptr},
+        DeriveCase{"LOG(X)", "1/(X*2.3025851)", nullptr},
+        DeriveCase{"TAN(X)", "1/(COS(X)^2)", nullptr},
+        DeriveCase{"ARCTAN(X)", "1/(SQR(X)+1)", nullptr}, DeriveCase{"ABS(X)", "1*SIG(X)", "1"},
+        DeriveCase{"SEK(X)", "1*(SIN(X)/SQR(COS(X)))", nullptr},
+        DeriveCase{"COSEK(X)", "1*(-COS(X)/SQR(SIN(X)))", nullptr}, DeriveCase{"5", "0", "0"}));
+
+TEST_F(FormulaTest, UserFunctionDerivesToItsArgumentsDerivative) {
+  MathError = false;
+  DefineFunction("G", "X^3");
+  EXPECT_EQ(DeriveTwice("G(X)").first, "1");
+  EXPECT_EQ(DeriveTwice("G(2*X)").first, "2");
+}
+
+TEST_F(FormulaTest, DerivativeOfENegativeXEvaluatesRight) {
+  const Derivatives d = DeriveTwice("E^(-X)");
+  const Outcome o = EvalText(d.first, 1);
+  EXPECT_FALSE(o.error) << d.first;
+  EXPECT_NEAR(o.value, -0.36787944, 1e-7) << d.first;
+}
+
+TEST_F(FormulaTest, DerivativesEvaluateToTheSlope) {
+  for (const char* text : {"X^3-2*X", "SIN(X)*COS(X)", "SQRT(X^2+1)/(X+2)", "E^(-X^2/2)",
+                           "LN(ABS(X)+1)*ARCTAN(X)", "X^2/X/2*3", "1/X^2"}) {
+    const Derivatives d = DeriveTwice(text);
+    const double x = 0.7;
+    const double h = 1e-5;
+    const double slope = (EvalText(text, x + h).value - EvalText(text, x - h).value) / (2 * h);
+    const Outcome o = EvalText(StripEnclosingParens(d.first).str(), x);
+    EXPECT_FALSE(o.error) << text << " -> " << d.first;
+    EXPECT_NEAR(o.value, slope, 1e-4) << text << " -> " << d.first;
+  }
+}
+
+TEST_F(FormulaTest, LongDerivativesAreCutAndFailCleanly) {
+  const Derivatives d = DeriveTwice("SIN(X)/COS(X)/(X^2+1)/(LN(X)+SQRT(X))/(X^3+ARCTAN(X))");
+  EXPECT_LE(d.first.size(), 255u);
+  EXPECT_LE(d.second.size(), 255u);
+}
+
+}  // namespace
+}  // namespace vdx::formula::testing

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "formula/real6.h"
+#include "formula/text.h"
+
+namespace vdx::formula {
+namespace {
+
+using Bytes = Real6::Bytes;
+
+TEST(Real6, ConstantsHaveTheirStoredBytes) {
+  EXPECT_EQ(ConstE().ToBytes(), (Bytes{0x82, 0x14, 0x3A, 0x54, 0xF8, 0x2D}));
+  EXPECT_EQ(ConstPi().ToBytes(), (Bytes{0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49}));
+  EXPECT_EQ(ConstHalfPi().ToBytes(), (Bytes{0x81, 0x21, 0xA2, 0xDA, 0x0F, 0x49}));
+  EXPECT_EQ(Real6(2147483647.0).ToBytes(), (Bytes{0x9F, 0x00, 0xFE, 0xFF, 0xFF, 0x7F}));
+  EXPECT_EQ(Real6(2.7182818).ToBytes(), ConstE().ToBytes());
+  EXPECT_NEAR(ConstPi().Value(), 3.14159265358830, 1e-13);
+}
+
+TEST(Real6, ByteFormRoundTripsAndZeroExponentReadsAsZero) {
+  for (double v : {1.0, -1.0, 0.1, -123456.789, 1e38, -3e-39, 1.5e-20}) {
+    const Real6 r(v);
+    EXPECT_EQ(Real6::FromBytes(r.ToBytes()), r) << v;
+    EXPECT_NEAR(r.Value(), v, std::fabs(v) * 1e-11) << v;
+  }
+  EXPECT_EQ(Real6::FromBytes({0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).Value(), 0.0);
+  EXPECT_EQ(Real6(-1.0).ToBytes()[5] & 0x80, 0x80);
+  EXPECT_EQ(Real6().ToBytes(), (Bytes{}));
+}
+
+TEST(Real6, PrecisionIsThirtyNineFractionBits) {
+  const double one_ulp = std::ldexp(1.0, -39);
+  EXPECT_EQ(Real6(1.0 + one_ulp).Value(), 1.0 + one_ulp);
+  EXPECT_EQ(Real6(1.0 + one_ulp / 4).Value(), 1.0);
+  EXPECT_EQ(Real6(1e-40).Value(), 0.0);  // below the smallest magnitude
+  EXPECT_FALSE(Real6::Fits(1e39));
+  EXPECT_TRUE(Real6::Fits(1.7e38));
+  EXPECT_EQ(Real6(1e300), Real6::Max());  // saturates instead of overflowing
+}
+
+struct NumCase {
+  double value;
+  const char* text;
+};
+
+class NumToTextCase : public ::testing::TestWithParam<NumCase> {};
+
+TEST_P(NumToTextCase, Formats) {
+  EXPECT_EQ(NumToText(GetParam().value).str(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumToTextCase,
+    ::testing::Values(NumCase{0, "0"}, NumCase{100, "100"}, NumCase{-0.5, "-0.5"},
+                      NumCase{1.0 / 3, "0.333333"}, NumCase{2.0 / 3, "0.666666"},
+                      NumCase{0.00000001, "0"}, NumCase{-0.00000001, "0"}, NumCase{-0.0000001, "0"},
+                      NumCase{1234567.891, "1234567.891"}, NumCase{1e15, "1000000000000000"},
+                      NumCase{123456.123456789, "123456.12346"}, NumCase{0.1234567891, "0.123456"},
+                      NumCase{0.693147180559945, "0.693147"}, NumCase{2.302585093, "2.302585"},
+                      NumCase{-2147483647, "-2147483647"},
+                      NumCase{123456789012345.0, "123456789010000"}, NumCase{0.3, "0.3"}));
+
+TEST(TextHelpers, BlanksCaseAndIntegers) {
+  EXPECT_EQ(RemoveBlanks("  SIN ( X )  ").str(), "SIN(X)");
+  EXPECT_EQ(RemoveBlanks(std::string("A\xFF"
+                                     "B"))
+                .str(),
+            "AB");
+  EXPECT_EQ(UpperCase("sin(x)+\x84").str(), "SIN(X)+\x84");  // ä stays
+  EXPECT_EQ(IntToText(-42).str(), "-42");
+  EXPECT_EQ(IntToText(0).str(), "0");
+}
+
+TEST(TextHelpers, TextsAreCutAt255) {
+  Text255 t(std::string(300, 'A'));
+  EXPECT_EQ(t.size(), 255u);
+  t = std::string(250, 'A');
+  t += "BCDEFGHIJ";
+  EXPECT_EQ(t.size(), 255u);
+  EXPECT_EQ(t.str().substr(250), "BCDEF");
+  EXPECT_EQ(Text10("ABCDEFGHIJK(").str(), "ABCDEFGHIJ");
+}
+
+TEST(TextHelpers, ReadsNumbersOfTheFormulaLanguage) {
+  Real6 v;
+  for (const char* ok : {"2.5", ".5", "5.", "1E2", "-2", "+3", "007"})
+    EXPECT_TRUE(ReadNumber(ok, v)) << ok;
+  for (const char* bad : {"", ".", "1E", "1E-2", "2X", "E2", "1.2.3", "1E999", "--2"})
+    EXPECT_FALSE(ReadNumber(bad, v)) << bad;
+  ASSERT_TRUE(ReadNumber("1E2", v));
+  EXPECT_EQ(v.Value(), 100.0);
+}
+
+TEST(CodePage437, ConvertsUmlautsBothWays) {
+  const std::string cp437 = "\x84\x94\x81\xE1\x8E\x99\x9A\xF1\xFE";
+  const std::string utf8 = "äöüßÄÖÜ±■";
+  EXPECT_EQ(Cp437ToUtf8(cp437), utf8);
+  EXPECT_EQ(Utf8ToCp437(utf8), cp437);
+  EXPECT_EQ(Utf8ToCp437("€"), "?");
+  EXPECT_EQ(Utf8ToCp437("\xC3"), "?");  // a cut sequence
+  EXPECT_TRUE(IsNonAsciiUtf8(utf8));
+  EXPECT_FALSE(IsNonAsciiUtf8("plain"));
+  EXPECT_FALSE(IsNonAsciiUtf8(cp437));
+}
+
+}  // namespace
+}  // namespace vdx::formula
