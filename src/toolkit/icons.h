@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "icon_file.h"
 
 namespace vdx::toolkit {
 
@@ -29,5 +32,18 @@ class IconList {
  private:
   std::deque<IconEntry> entries_;
 };
+
+// Draws the icon file's pixels at (x, y) on the draw page and sets size to its W and H.
+// False, size unchanged and nothing drawn, when the file cannot be opened or lacks the
+// signature.
+bool ReadIcon(const std::filesystem::path& name, int x, int y, IconSize& size);
+
+// Renders every "*.ico" file of the working directory on the hidden page and keeps its
+// picture under its upper-cased name, as icon buttons ask for it. A file that cannot be
+// read still gets an entry: the picture of the previous icon's size at the same place.
+void LoadIcons();
+void FreeIcons();
+// The picture of the most recently loaded icon of exactly that name, or nullptr.
+const std::vector<std::uint8_t>* FindIcon(std::string_view name);
 
 }  // namespace vdx::toolkit

@@ -3,6 +3,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "toolkit_state.h"
+#include "video_palette.h"
+
 namespace vdx::toolkit {
 
 namespace {
@@ -80,6 +83,16 @@ bool WritePaletteFile(const std::filesystem::path& path, const ColorSchemeTable&
   if (!error) return true;
   std::filesystem::remove(temporary, error);
   return false;
+}
+
+PaletteFileStatus LoadPaletteFile(const std::filesystem::path& path) {
+  const PaletteFileStatus status = ReadPaletteFile(path, ColorScheme(), RgbTable());
+  if (status == PaletteFileStatus::kLoaded) ApplyRgbTable();
+  return status;
+}
+
+bool SavePaletteFile(const std::filesystem::path& path) {
+  return WritePaletteFile(path, ColorScheme(), RgbTable());
 }
 
 }  // namespace vdx::toolkit

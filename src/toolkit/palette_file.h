@@ -33,4 +33,10 @@ PaletteFileStatus ReadPaletteFile(const std::filesystem::path& path, ColorScheme
 bool WritePaletteFile(const std::filesystem::path& path, const ColorSchemeTable& scheme,
                       const RgbPalette& rgb);
 
+// "palette.dat" into ColorScheme and RgbTable, shown on the device when loaded; on any
+// other status nothing changes and the caller may tell the user.
+PaletteFileStatus LoadPaletteFile(const std::filesystem::path& path = kPaletteFileName);
+// ColorScheme and RgbTable into "palette.dat".
+bool SavePaletteFile(const std::filesystem::path& path = kPaletteFileName);
+
 }  // namespace vdx::toolkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "colour_scheme.h"
+#include "draw_helpers.h"
 #include "icons.h"
 
 namespace vdx::toolkit {
@@ -11,6 +12,7 @@ struct ToolkitState {
   RgbPalette rgb_table;
   RgbPalette startup_palette;
   IconList icons;
+  DrawState draw;
 };
 
 ToolkitState& State();

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vdx::toolkit {
+
+// RgbTable and StartupPalette entries 0..MaxColor from the device's palette registers and
+// DAC.
+void ReadHardwarePalette();
+// Shows RgbTable entries 0..MaxColor on the device.
+void ApplyRgbTable();
+
+}  // namespace vdx::toolkit
