@@ -40,12 +40,12 @@ class HeadlessBackend : public Backend {
  private:
   enum class Kind { Key, Move, Buttons, Wait, Shot, Quit };
   struct Step {
-    Kind kind;
+    Kind kind = Kind::Wait;
     KeyBytes key{};
     int x = 0, y = 0;
     int buttons = 0;
     int ms = 0;
-    std::string file;
+    std::string file{};
   };
   void ParseLine(std::string_view line, int number);
   void AddClick(int x, int y, int button);
