@@ -57,7 +57,7 @@ bool ReadIcon(const std::filesystem::path& name, int x, int y, IconSize& size) {
   return true;
 }
 
-void LoadIcons() {
+void LoadIcons(std::string_view folder) {
   auto& device = Device();
   const platform::ClipView view = device.CurrentClipView();
   device.SetClipView(0, 0, platform::GraphicsDevice::kWidth - 1,
@@ -65,9 +65,10 @@ void LoadIcons() {
   device.SetDrawPage(kHiddenPage);
   IconSize size;  // a file that cannot be read keeps the previous icon's size
   platform::DirEntry file;
-  for (bool found = platform::ListFirst("*.ico", platform::attr::kArchive, file); found;
+  const std::string mask = std::string(folder) + "*.ico";
+  for (bool found = platform::ListFirst(mask, platform::attr::kArchive, file); found;
        found = platform::ListNext(file)) {
-    ReadIcon(file.name, kIconX, kIconY, size);
+    ReadIcon(std::string(folder) + file.name, kIconX, kIconY, size);
     Icons().Add(CaptureIcon(UpperCase(file.name), size));
   }
   device.SetDrawPage(kShownPage);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "icon_file.h"
@@ -38,10 +39,11 @@ class IconList {
 // signature.
 bool ReadIcon(const std::filesystem::path& name, int x, int y, IconSize& size);
 
-// Renders every "*.ico" file of the working directory on the hidden page and keeps its
-// picture under its upper-cased name, as icon buttons ask for it. A file that cannot be
-// read still gets an entry: the picture of the previous icon's size at the same place.
-void LoadIcons();
+// Renders every "*.ico" file of the folder ("" the working directory, else ending in "/")
+// on the hidden page and keeps its picture under its upper-cased name, as icon buttons ask
+// for it. A file that cannot be read still gets an entry: the picture of the previous
+// icon's size at the same place.
+void LoadIcons(std::string_view folder = {});
 void FreeIcons();
 // The picture of the most recently loaded icon of exactly that name, or nullptr.
 const std::vector<std::uint8_t>* FindIcon(std::string_view name);

@@ -17,12 +17,24 @@ void ReadHardwarePalette() {
   }
 }
 
-void ApplyRgbTable() {
+namespace {
+
+void Show(const RgbPalette& palette) {
   auto& device = Device();
   for (int color = 0; color <= device.MaxColor(); ++color) {
-    const RgbEntry& entry = RgbTable()[static_cast<std::size_t>(color)];
+    const RgbEntry& entry = palette[static_cast<std::size_t>(color)];
     device.SetPaletteRGB(color, entry.red, entry.green, entry.blue);
   }
+}
+
+}  // namespace
+
+void ApplyRgbTable() {
+  Show(RgbTable());
+}
+
+void RestoreStartupPalette() {
+  Show(StartupPalette());
 }
 
 }  // namespace vdx::toolkit

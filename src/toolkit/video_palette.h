@@ -7,5 +7,7 @@ namespace vdx::toolkit {
 void ReadHardwarePalette();
 // Shows RgbTable entries 0..MaxColor on the device.
 void ApplyRgbTable();
+// Puts back the colours the hardware showed before ReadHardwarePalette.
+void RestoreStartupPalette();
 
 }  // namespace vdx::toolkit

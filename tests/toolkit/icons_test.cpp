@@ -115,6 +115,15 @@ TEST_F(IconsTest, HostileSizesAndMissingDataStayOnTheScreen) {
   EXPECT_EQ(Icons().Entries().front().ImageBytes, 4 + 256 * 4 * 32);
 }
 
+TEST_F(IconsTest, LoadsFromAnotherFolder) {
+  fs::create_directory("data");
+  Write("data/window.ico", *EncodeIcon(WindowIconImage()));
+  LoadIcons("data/");
+  const auto* window = FindIcon("WINDOW.ICO");
+  ASSERT_NE(window, nullptr);
+  ExpectShows(*window, WindowIconImage(), 10, 10);
+}
+
 TEST_F(IconsTest, MissingFileDrawsNothingAndKeepsTheSize) {
   IconSize size{31, 31};
   EXPECT_FALSE(ReadIcon("none.ico", 0, 0, size));

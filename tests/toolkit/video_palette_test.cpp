@@ -20,6 +20,10 @@ TEST_F(VideoPaletteTest, HardwarePaletteFillsTheScreenColoursOnly) {
   EXPECT_EQ(RgbTable()[15], (RgbEntry{63, 63, 63}));
   EXPECT_EQ(RgbTable()[16], RgbEntry{});
   for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(StartupPalette()[i], RgbTable()[i]) << i;
+
+  Dev().SetPaletteRGB(6, 60, 60, 60);
+  RestoreStartupPalette();
+  EXPECT_EQ(Dev().ShownColor(6), (platform::Rgb6{1, 2, 3}));
 }
 
 TEST_F(VideoPaletteTest, LoadedFileIsShownAndABrokenOneChangesNothing) {
