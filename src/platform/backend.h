@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vdx::platform {
+
+// Where a backend reports input. Implemented by the services; backends never keep input
+// state of their own beyond what they need to translate events.
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  // One key: a code page 437 byte, or 0 and a scan code for an extended key.
+  virtual void KeyPressed(std::uint8_t first, std::uint8_t second) = 0;
+  virtual void PointerMoved(int x, int y) = 0;   // framebuffer pixels
+  virtual void ButtonsChanged(int buttons) = 0;  // bit 0 left, bit 1 right
+  virtual void QuitRequested() = 0;
+  // For pacing scripted input like a person's: the program has read every key, and has
+  // polled the mouse since the last button change.
+  virtual bool KeysConsumed() const = 0;
+  virtual bool ButtonsSeen() const = 0;
+};
+
+// A source of input, time and presentation. Invariants: NowMs never decreases; Pump never
+// blocks; every call that waits also pumps, so the picture stays current.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Takes the pending input into sink and presents page 0 when it changed. True when
+  // anything was reported.
+  virtual bool Pump(InputSink& sink) = 0;
+  // Waits up to ms (less when input arrives), pumping.
+  virtual void Sleep(int ms, InputSink& sink) = 0;
+  virtual std::uint64_t NowMs() const = 0;
+  virtual void WarpPointer(int x, int y) = 0;
+  virtual void SetPointerVisible(bool visible) = 0;
+};
+
+}  // namespace vdx::platform

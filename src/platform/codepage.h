@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vdx::platform {
+
+// Conversions between code page 437 bytes and UTF-8, for the edges where text leaves or
+// enters the program.
+char32_t Cp437ToUnicode(std::uint8_t byte);
+std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
+std::string Cp437ToUtf8(std::string_view cp437);
+// Characters code page 437 lacks, and malformed sequences, are dropped.
+std::string Utf8ToCp437(std::string_view utf8);
+
+}  // namespace vdx::platform

@@ -1,0 +1,114 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+extern char** environ;
+
+namespace vdx::platform {
+
+namespace {
+
+std::array<SpoolTarget, 2>& Targets() {
+  static std::array<SpoolTarget, 2> targets{SpoolTarget{"LPT1.PRN", {}},
+                                            SpoolTarget{"LPT2.PRN", {}}};
+  return targets;
+}
+
+// 1 or 2 for "LPT1"/"LPT2" in any case, with or without a trailing colon; 0 otherwise.
+int PortNumber(std::string_view name) {
+  if (!name.empty() && name.back() == ':') name.remove_suffix(1);
+  if (name.size() != 4) return 0;
+  std::string upper(name);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  if (upper == "LPT1") return 1;
+  if (upper == "LPT2") return 2;
+  return 0;
+}
+
+}  // namespace
+
+void SetSpoolTarget(int port, SpoolTarget target) {
+  if (port == 1 || port == 2) Targets()[port - 1] = std::move(target);
+}
+
+SpoolTarget GetSpoolTarget(int port) {
+  return port == 1 || port == 2 ? Targets()[port - 1] : SpoolTarget{};
+}
+
+void ResetSpoolTargets() {
+  Targets() = {SpoolTarget{"LPT1.PRN", {}}, SpoolTarget{"LPT2.PRN", {}}};
+}
+
+PrinterJob::~PrinterJob() { Close(); }
+
+bool PrinterJob::Open(std::string_view portName) {
+  Close();
+  const int port = PortNumber(portName);
+  if (port == 0) return false;
+  const SpoolTarget target = Targets()[port - 1];
+  failed_ = false;
+  if (target.command.empty()) {
+    file_ = std::fopen(target.file.c_str(), "ab");
+    return file_ != nullptr;
+  }
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  std::vector<char*> argv;
+  for (const auto& arg : target.command) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[0]);
+  if (spawned != 0) {
+    close(fds[1]);
+    return false;
+  }
+  childPid_ = pid;
+  file_ = fdopen(fds[1], "wb");
+  if (file_ == nullptr) {
+    close(fds[1]);
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool PrinterJob::Write(std::string_view bytes) {
+  if (file_ == nullptr) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  return !failed_;
+}
+
+bool PrinterJob::Write(std::span<const unsigned char> bytes) {
+  return Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool PrinterJob::Close() {
+  bool ok = !failed_;
+  if (file_ != nullptr) {
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+  }
+  if (childPid_ > 0) {
+    int status = 0;
+    ok = waitpid(childPid_, &status, 0) == childPid_ && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0 && ok;
+    childPid_ = -1;
+  }
+  failed_ = false;
+  return ok;
+}
+
+}  // namespace vdx::platform

@@ -1,0 +1,214 @@
+#include "platform/services.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "platform/directory_state.h"
+#include "platform/graphics_device.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/printer.h"
+
+namespace vdx::platform {
+
+namespace {
+
+constexpr std::size_t kKeyBufferKeys = 16;  // as the BIOS buffer: more keys are dropped
+constexpr int kIdleSleepMs = 8;
+constexpr std::uint64_t kBusyPollWindowMs = 20;
+constexpr int kWaitSliceMs = 10;
+
+// The services' global state. Invariants: the live position lies inside the range; the key
+// buffer holds whole keys (an extended key's two bytes together); the backend is never null.
+class Services final : public InputSink {
+ public:
+  Services() { Reset(); }
+
+  void Reset() {
+    backend = std::make_unique<HeadlessBackend>();
+    keys.clear();
+    range = {0, 0, GraphicsDevice::kWidth - 1, GraphicsDevice::kHeight - 1};
+    liveX = GraphicsDevice::kWidth / 2;
+    liveY = GraphicsDevice::kHeight / 2;
+    liveButtons = latchedButtons = 0;
+    polled = MouseState{liveX, liveY, 0};
+    statusSelected = false;
+    visible = false;
+    buttonsSeen = true;
+    quit = false;
+    lastPollMs = 0;
+  }
+
+  // Pumps the backend; a poll that finds nothing while the program polls in a loop sleeps
+  // briefly, so waiting for input does not spin the CPU.
+  void Poll() {
+    const bool reported = backend->Pump(*this);
+    const std::uint64_t now = backend->NowMs();
+    if (!reported && now - lastPollMs < kBusyPollWindowMs) backend->Sleep(kIdleSleepMs, *this);
+    lastPollMs = backend->NowMs();
+  }
+
+  void KeyPressed(std::uint8_t first, std::uint8_t second) override {
+    if (KeyCount() >= kKeyBufferKeys) return;
+    keys.push_back(first);
+    if (first == 0) keys.push_back(second);
+  }
+  void PointerMoved(int x, int y) override {
+    liveX = std::clamp(x, range.x1, range.x2);
+    liveY = std::clamp(y, range.y1, range.y2);
+    if (liveX != x || liveY != y) backend->WarpPointer(liveX, liveY);
+  }
+  void ButtonsChanged(int buttons) override {
+    liveButtons = buttons & 3;
+    latchedButtons |= liveButtons;
+    buttonsSeen = false;
+  }
+  void QuitRequested() override { quit = true; }
+  bool KeysConsumed() const override { return keys.empty(); }
+  bool ButtonsSeen() const override { return buttonsSeen; }
+
+  std::size_t KeyCount() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i, ++n) {
+      if (keys[i] == 0) ++i;
+    }
+    return n;
+  }
+
+  struct Range {
+    int x1, y1, x2, y2;
+  };
+
+  std::unique_ptr<Backend> backend;
+  std::deque<std::uint8_t> keys;
+  Range range{};
+  int liveX = 0, liveY = 0, liveButtons = 0, latchedButtons = 0;
+  MouseState polled;
+  bool statusSelected = false;
+  bool visible = false;
+  bool buttonsSeen = true;
+  bool quit = false;
+  std::uint64_t lastPollMs = 0;
+};
+
+Services& State() {
+  static Services services;
+  return services;
+}
+
+}  // namespace
+
+void SetBackend(std::unique_ptr<Backend> backend) {
+  if (backend) State().backend = std::move(backend);
+}
+
+Backend& CurrentBackend() { return *State().backend; }
+
+void ResetServices() {
+  State().Reset();
+  ResetDirectoryListing();
+  ResetSpoolTargets();
+}
+
+void MouseReset() {
+  Services& s = State();
+  s.range = {0, 0, GraphicsDevice::kWidth - 1, GraphicsDevice::kHeight - 1};
+  s.statusSelected = false;
+  s.visible = false;
+  s.backend->SetPointerVisible(false);
+  s.PointerMoved(GraphicsDevice::kWidth / 2, GraphicsDevice::kHeight / 2);
+  s.backend->WarpPointer(s.liveX, s.liveY);
+}
+
+void MouseShow() {
+  State().visible = true;
+  State().statusSelected = false;
+  State().backend->SetPointerVisible(true);
+}
+
+void MouseHide() {
+  State().visible = false;
+  State().statusSelected = false;
+  State().backend->SetPointerVisible(false);
+}
+
+bool MouseVisible() { return State().visible; }
+
+void MouseSelectStatus() { State().statusSelected = true; }
+
+MouseState MousePoll() {
+  Services& s = State();
+  s.Poll();
+  if (s.statusSelected) {
+    // A press and release between two polls still shows as a press.
+    s.polled = MouseState{s.liveX, s.liveY, s.liveButtons | s.latchedButtons};
+    s.latchedButtons = 0;
+    s.buttonsSeen = true;
+  }
+  return s.polled;
+}
+
+void MouseSetPosition(int x, int y) {
+  Services& s = State();
+  s.statusSelected = false;
+  s.PointerMoved(x, y);
+  s.backend->WarpPointer(s.liveX, s.liveY);
+}
+
+void MouseSetRange(int x1, int y1, int x2, int y2) {
+  Services& s = State();
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int maxX = GraphicsDevice::kWidth - 1, maxY = GraphicsDevice::kHeight - 1;
+  s.statusSelected = false;
+  s.range = {std::clamp(x1, 0, maxX), std::clamp(y1, 0, maxY), std::clamp(x2, 0, maxX),
+             std::clamp(y2, 0, maxY)};
+  s.PointerMoved(s.liveX, s.liveY);
+}
+
+bool MouseInRect(int x1, int y1, int x2, int y2) {
+  const MouseState& m = State().polled;
+  return x1 < m.x && m.x < x2 && y1 < m.y && m.y < y2;
+}
+
+bool KeyWaiting() {
+  Services& s = State();
+  s.Poll();
+  return !s.keys.empty();
+}
+
+std::uint8_t ReadKeyByte() {
+  Services& s = State();
+  while (s.keys.empty() && !s.quit) s.Poll();
+  if (s.keys.empty()) return 0;
+  const std::uint8_t byte = s.keys.front();
+  s.keys.pop_front();
+  return byte;
+}
+
+KeyCode ReadKeyCode() {
+  Services& s = State();
+  KeyCode key;
+  key.code = ReadKeyByte();
+  if (key.code == 0 && !s.keys.empty()) {
+    key.code = ReadKeyByte();
+    key.extended = true;
+  }
+  s.keys.clear();
+  return key;
+}
+
+void WaitMs(int ms) {
+  Services& s = State();
+  s.backend->Pump(s);
+  const std::uint64_t deadline = s.backend->NowMs() + static_cast<std::uint64_t>(std::max(ms, 0));
+  while (s.backend->NowMs() < deadline) {
+    const auto left = static_cast<int>(deadline - s.backend->NowMs());
+    s.backend->Sleep(std::min(left, kWaitSliceMs), s);
+  }
+}
+
+std::uint64_t NowMs() { return State().backend->NowMs(); }
+
+bool QuitRequested() { return State().quit; }
+
+}  // namespace vdx::platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace vdx::platform {
+
+struct MouseState {
+  int x = 0, y = 0;
+  int buttons = 0;  // bit 0 left, bit 1 right
+};
+
+struct KeyCode {
+  std::uint8_t code = 0;
+  bool extended = false;
+};
+
+// Installs the backend every service uses from now on (the default is a headless backend
+// with an empty script).
+void SetBackend(std::unique_ptr<Backend> backend);
+Backend& CurrentBackend();
+// Mouse, keyboard and quit state back to their start, the default backend installed.
+void ResetServices();
+
+// Mouse. MousePoll updates the position and buttons only after MouseSelectStatus; the
+// other mouse calls end status reading, as the old driver's function selection did.
+void MouseReset();
+void MouseShow();
+void MouseHide();
+bool MouseVisible();
+void MouseSelectStatus();
+MouseState MousePoll();
+void MouseSetPosition(int x, int y);
+void MouseSetRange(int x1, int y1, int x2, int y2);
+// Strictly inside, for the last polled position.
+bool MouseInRect(int x1, int y1, int x2, int y2);
+
+// Keyboard: code page 437 bytes; an extended key is 0 then its scan code.
+bool KeyWaiting();
+// Waits for a key; 0 once quitting was requested and no key is left.
+std::uint8_t ReadKeyByte();
+// One key, then every further pending key is discarded.
+KeyCode ReadKeyCode();
+
+// Time.
+void WaitMs(int ms);
+std::uint64_t NowMs();
+
+// The user closed the window or the script ended; the program should end its loops.
+bool QuitRequested();
+
+}  // namespace vdx::platform

@@ -1,0 +1,98 @@
+#include "palette_file.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "toolkit_state.h"
+#include "video_palette.h"
+
+namespace vdx::toolkit {
+
+namespace {
+
+constexpr std::size_t kRgbOffset = ColorSchemeTable::kSize;
+
+void PutWord(PaletteFileBytes& bytes, std::size_t at, std::uint16_t word) {
+  bytes[at] = static_cast<std::uint8_t>(word & 0xFF);
+  bytes[at + 1] = static_cast<std::uint8_t>(word >> 8);
+}
+
+std::uint16_t GetWord(const PaletteFileBytes& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+}  // namespace
+
+PaletteFileBytes EncodePaletteFile(const ColorSchemeTable& scheme, const RgbPalette& rgb) {
+  PaletteFileBytes bytes{};
+  const auto& colors = scheme.AllColors();
+  std::copy(colors.begin(), colors.end(), bytes.begin());
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    const std::size_t at = kRgbOffset + 6 * i;
+    PutWord(bytes, at, rgb[i].red);
+    PutWord(bytes, at + 2, rgb[i].green);
+    PutWord(bytes, at + 4, rgb[i].blue);
+  }
+  return bytes;
+}
+
+void DecodePaletteFile(const PaletteFileBytes& bytes, ColorSchemeTable& scheme, RgbPalette& rgb) {
+  ColorSchemeTable::Colors colors{};
+  std::copy(bytes.begin(), bytes.begin() + kRgbOffset, colors.begin());
+  scheme.SetAllColors(colors);
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    const std::size_t at = kRgbOffset + 6 * i;
+    rgb[i] = {GetWord(bytes, at), GetWord(bytes, at + 2), GetWord(bytes, at + 4)};
+  }
+}
+
+PaletteFileStatus ReadPaletteFile(const std::filesystem::path& path, ColorSchemeTable& scheme,
+                                  RgbPalette& rgb) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::error_code error;
+    return std::filesystem::exists(path, error) ? PaletteFileStatus::kReadError
+                                                : PaletteFileStatus::kMissing;
+  }
+  PaletteFileBytes bytes{};
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return PaletteFileStatus::kReadError;
+  if (static_cast<std::size_t>(in.gcount()) < bytes.size()) return PaletteFileStatus::kTooShort;
+  DecodePaletteFile(bytes, scheme, rgb);
+  return PaletteFileStatus::kLoaded;
+}
+
+bool WritePaletteFile(const std::filesystem::path& path, const ColorSchemeTable& scheme,
+                      const RgbPalette& rgb) {
+  const PaletteFileBytes bytes = EncodePaletteFile(scheme, rgb);
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (!error) return true;
+  std::filesystem::remove(temporary, error);
+  return false;
+}
+
+PaletteFileStatus LoadPaletteFile(const std::filesystem::path& path) {
+  const PaletteFileStatus status = ReadPaletteFile(path, ColorScheme(), RgbTable());
+  if (status == PaletteFileStatus::kLoaded) ApplyRgbTable();
+  return status;
+}
+
+bool SavePaletteFile(const std::filesystem::path& path) {
+  return WritePaletteFile(path, ColorScheme(), RgbTable());
+}
+
+}  // namespace vdx::toolkit

@@ -1,0 +1,134 @@
+#include "toolkit/palette_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace vdx::toolkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PaletteFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vdx_palette_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path File() const { return dir_ / kPaletteFileName; }
+
+  void WriteBytes(const std::string& bytes) const {
+    std::ofstream(File(), std::ios::binary) << bytes;
+  }
+
+  fs::path dir_;
+};
+
+// An edited scheme and palette, with entries above the 16 screen colours that must survive.
+void EditedColors(ColorSchemeTable& scheme, RgbPalette& rgb) {
+  scheme[scheme::kHotColor] = 12;
+  scheme[21] = 15;
+  scheme[200] = 0xAB;
+  rgb[0] = {0, 0, 0};
+  rgb[15] = {63, 62, 61};
+  rgb[16] = {252, 252, 252};
+  rgb[255] = {0x1234, 0xFFFF, 7};
+}
+
+TEST_F(PaletteFileTest, WrittenAndReadBackGivesTheSameSchemeAndColours) {
+  ColorSchemeTable scheme;
+  RgbPalette rgb{};
+  EditedColors(scheme, rgb);
+  ASSERT_TRUE(WritePaletteFile(File(), scheme, rgb));
+  EXPECT_EQ(fs::file_size(File()), kPaletteFileSize);
+  EXPECT_FALSE(fs::exists(dir_ / "palette.dat.tmp"));
+
+  ColorSchemeTable read_scheme;
+  RgbPalette read_rgb{};
+  ASSERT_EQ(ReadPaletteFile(File(), read_scheme, read_rgb), PaletteFileStatus::kLoaded);
+  EXPECT_EQ(read_scheme, scheme);
+  EXPECT_EQ(read_rgb, rgb);
+}
+
+TEST_F(PaletteFileTest, LayoutIsSchemeBytesThenLittleEndianWords) {
+  ColorSchemeTable scheme;
+  RgbPalette rgb{};
+  EditedColors(scheme, rgb);
+  const PaletteFileBytes bytes = EncodePaletteFile(scheme, rgb);
+  EXPECT_EQ(bytes[1], 12);
+  EXPECT_EQ(bytes[200], 0xAB);
+  EXPECT_EQ(bytes[256 + 6 * 15 + 0], 63);
+  EXPECT_EQ(bytes[256 + 6 * 15 + 1], 0);
+  EXPECT_EQ(bytes[256 + 6 * 15 + 4], 61);
+  EXPECT_EQ(bytes[256 + 6 * 255 + 0], 0x34);
+  EXPECT_EQ(bytes[256 + 6 * 255 + 1], 0x12);
+  EXPECT_EQ(bytes[256 + 6 * 255 + 2], 0xFF);
+  EXPECT_EQ(bytes[256 + 6 * 255 + 3], 0xFF);
+}
+
+TEST_F(PaletteFileTest, ReadingKeepsTheSchemeNames) {
+  ColorSchemeTable scheme;
+  scheme.Register(21, "Koordinaten", 15);
+  RgbPalette rgb{};
+  ASSERT_TRUE(WritePaletteFile(File(), ColorSchemeTable{}, rgb));
+  ASSERT_EQ(ReadPaletteFile(File(), scheme, rgb), PaletteFileStatus::kLoaded);
+  EXPECT_EQ(scheme.Name(21), "Koordinaten");
+  EXPECT_EQ(scheme[21], 0);
+}
+
+TEST_F(PaletteFileTest, MissingShortOrEmptyFileKeepsTheCurrentColours) {
+  struct Case {
+    const char* what;
+    bool create;
+    std::size_t size;
+    PaletteFileStatus expected;
+  };
+  const Case cases[] = {
+      {"missing", false, 0, PaletteFileStatus::kMissing},
+      {"empty", true, 0, PaletteFileStatus::kTooShort},
+      {"scheme only", true, 256, PaletteFileStatus::kTooShort},
+      {"one byte short", true, kPaletteFileSize - 1, PaletteFileStatus::kTooShort},
+  };
+  for (const Case& c : cases) {
+    fs::remove(File());
+    if (c.create) WriteBytes(std::string(c.size, '\x05'));
+    ColorSchemeTable scheme;
+    RgbPalette rgb{};
+    rgb[2] = {1, 2, 3};
+    EXPECT_EQ(ReadPaletteFile(File(), scheme, rgb), c.expected) << c.what;
+    EXPECT_EQ(scheme, ColorSchemeTable{}) << c.what;
+    EXPECT_EQ(rgb[2], (RgbEntry{1, 2, 3})) << c.what;
+    EXPECT_EQ(rgb[3], RgbEntry{}) << c.what;
+  }
+}
+
+TEST_F(PaletteFileTest, UnreadableFileIsReportedAndChangesNothing) {
+  fs::create_directory(File());
+  ColorSchemeTable scheme;
+  RgbPalette rgb{};
+  EXPECT_NE(ReadPaletteFile(File(), scheme, rgb), PaletteFileStatus::kLoaded);
+  EXPECT_EQ(scheme, ColorSchemeTable{});
+  EXPECT_FALSE(WritePaletteFile(File(), scheme, rgb));
+  EXPECT_TRUE(fs::is_directory(File()));
+}
+
+TEST_F(PaletteFileTest, BytesBeyondTheLayoutAreIgnored) {
+  ColorSchemeTable scheme;
+  RgbPalette rgb{};
+  EditedColors(scheme, rgb);
+  const PaletteFileBytes bytes = EncodePaletteFile(scheme, rgb);
+  WriteBytes(std::string(bytes.begin(), bytes.end()) + "trailing");
+  ColorSchemeTable read_scheme;
+  RgbPalette read_rgb{};
+  ASSERT_EQ(ReadPaletteFile(File(), read_scheme, read_rgb), PaletteFileStatus::kLoaded);
+  EXPECT_EQ(read_rgb, rgb);
+}
+
+}  // namespace
+}  // namespace vdx::toolkit
