@@ -33,7 +33,7 @@ std::size_t NextFactorBreak(std::string_view s, std::size_t from) {
   return s.size();
 }
 
-// Index of the last "*" or "/" outside groups in s[from, end).
+// Index of the last "*" or "/" outside groups in s[from, end), npos if there is none.
 std::size_t LastFactorBreak(std::string_view s, std::size_t from) {
   std::size_t last = std::string::npos;
   for (std::size_t k = NextFactorBreak(s, from); k < s.size(); k = NextFactorBreak(s, k + 1))
@@ -157,7 +157,7 @@ void Formula::SplitProduct(const std::string& s, std::size_t start, std::size_t 
   // "*" and "/" apply left to right: a rest "/a*b" must not become a chain of its own,
   // so everything before the last factor goes into the group.
   if (j < s.size() && s[j] == '/' && NextFactorBreak(s, j + 1) < s.size())
-    j = LastFactorBreak(s, start);
+    j = LastFactorBreak(s, j + 1);
   Arg = Compiled(std::string_view(s).substr(start, j - start));
   if (j + 1 < s.size()) NextNode = Compiled(std::string_view(s).substr(j));
 }

@@ -30,16 +30,13 @@ std::uint64_t RoundMantissa(std::uint64_t bits) {
 
 }  // namespace
 
-double Real6::Round(double v) {
+double Real6::Saturated(double v) {
   if (std::isnan(v)) return 0.0;
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-  const std::uint64_t sign = bits & kSignBit;
+  const std::uint64_t sign = std::bit_cast<std::uint64_t>(v) & kSignBit;
   if (std::isinf(v)) return std::bit_cast<double>(kMaxBits | sign);
-  bits = RoundMantissa(bits);
-  const std::uint64_t exponent = ExponentField(bits);
+  const std::uint64_t exponent = ExponentField(RoundMantissa(std::bit_cast<std::uint64_t>(v)));
   if (exponent < kMinExponent) return 0.0;
-  if (exponent > kMaxExponent) return std::bit_cast<double>(kMaxBits | sign);
-  return std::bit_cast<double>(bits);
+  return std::bit_cast<double>(kMaxBits | sign);
 }
 
 bool Real6::Fits(double v) {
@@ -74,10 +71,6 @@ Real6::Bytes Real6::ToBytes() const {
     fraction >>= 8;
   }
   return out;
-}
-
-Real6 Abs(Real6 x) {
-  return x < Real6() ? -x : x;
 }
 
 Real6 ConstE() {

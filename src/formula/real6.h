@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstdint>
 
@@ -41,6 +42,7 @@ class Real6 {
 
  private:
   static double Round(double v);
+  static double Saturated(double v);
   static Real6 FromExact(double v) {
     Real6 r;
     r.value_ = v == 0.0 ? 0.0 : v;  // never a negative zero
@@ -50,7 +52,23 @@ class Real6 {
   double value_ = 0.0;
 };
 
-Real6 Abs(Real6 x);
+inline Real6 Abs(Real6 x) { return x < Real6() ? -x : x; }
+
+// Rounding is on every arithmetic step of the evaluator, so it is inline: the common case
+// is a few integer operations; zero, underflow and overflow go to Saturated.
+inline double Real6::Round(double v) {
+  constexpr int kDropped = 52 - 39;
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kDropped) - 1;
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << (kDropped - 1);
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const std::uint64_t low = bits & kMask;
+  bits &= ~kMask;
+  if (low > kHalf || (low == kHalf && ((bits >> kDropped) & 1))) bits += kMask + 1;
+  const std::uint64_t exponent = (bits >> 52) & 0x7FF;
+  // Double exponents of the Real6 exponent bytes 1 and 255.
+  if (exponent < 1 + 894 || exponent > 255 + 894) return Saturated(v);
+  return std::bit_cast<double>(bits);
+}
 
 // Constants with the bytes the system stores for them.
 Real6 ConstE();       // 2.7182818 (seven decimals, not the full e)

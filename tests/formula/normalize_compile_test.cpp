@@ -122,6 +122,8 @@ TEST_F(FormulaTest, HostileTextsNeitherCrashNorHang) {
                                  return s;
                                }()};
   for (const auto& t : noise) EvalText(t, 1);
+  // Found by fuzzing: a quotient behind an unbalanced power chain.
+  EvalText("S^+S^QRT(X*2+1)/(X+2)^L/M", 1);
   std::string sum;
   while (sum.size() < 250) sum += "X^X^2+";
   EvalText(sum, 1.5);
