@@ -58,8 +58,7 @@ struct Rect {
 };
 
 Rect Intersect(Rect a, Rect b) {
-  return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2),
-          std::min(a.y2, b.y2)};
+  return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
 }
 
 Rect ClipRect(const ClipView& view) {
@@ -139,13 +138,17 @@ void GraphicsDevice::Reset() {
   Touch();
 }
 
-void GraphicsDevice::SetDrawColor(int colour) { colour_ = colour & (kColors - 1); }
+void GraphicsDevice::SetDrawColor(int colour) {
+  colour_ = colour & (kColors - 1);
+}
 
 void GraphicsDevice::SetFill(int pattern, int colour) {
   fill_ = FillStyle{std::clamp(pattern, 0, 12), colour & (kColors - 1)};
 }
 
-void GraphicsDevice::SetXorMode(int mode) { xorMode_ = mode == 1 ? 1 : 0; }
+void GraphicsDevice::SetXorMode(int mode) {
+  xorMode_ = mode == 1 ? 1 : 0;
+}
 
 void GraphicsDevice::SetClipView(int x1, int y1, int x2, int y2, bool clip) {
   view_ = ClipView{x1, y1, x2, y2, clip};
@@ -169,14 +172,25 @@ void GraphicsDevice::PutAbs(int absX, int absY, int colour, bool xorWrite) {
 }
 
 // Bresenham; every pixel once, so an XOR line drawn twice leaves nothing behind.
-void GraphicsDevice::Line(int x1, int y1, int x2, int y2, bool skipLast) {
+void GraphicsDevice::Line(int x1, int y1, int x2, int y2) {
+  const Rect area = ClipRect(view_);
+  const bool xorWrite = xorMode_ == 1;
+  const auto c = static_cast<std::uint8_t>(colour_);
+  std::uint8_t* page = Page();
+  x1 += view_.x1;
+  x2 += view_.x1;
+  y1 += view_.y1;
+  y2 += view_.y1;
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   for (;;) {
     const bool last = x1 == x2 && y1 == y2;
-    if (!(last && skipLast)) PlotLinePixel(x1, y1);
-    if (last) return;
+    if (area.Contains(x1, y1)) {
+      std::uint8_t& pixel = page[y1 * kW + x1];
+      pixel = xorWrite ? static_cast<std::uint8_t>(pixel ^ c) : c;
+    }
+    if (last) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
@@ -187,23 +201,26 @@ void GraphicsDevice::Line(int x1, int y1, int x2, int y2, bool skipLast) {
       y1 += sy;
     }
   }
+  if (drawPage_ == 0) Touch();
 }
 
-void GraphicsDevice::DrawLine(int x1, int y1, int x2, int y2) { Line(x1, y1, x2, y2, false); }
+void GraphicsDevice::DrawLine(int x1, int y1, int x2, int y2) {
+  Line(x1, y1, x2, y2);
+}
 
 void GraphicsDevice::DrawRect(int x1, int y1, int x2, int y2) {
   Order(x1, x2);
   Order(y1, y2);
   if (x1 == x2 || y1 == y2) {
-    Line(x1, y1, x2, y2, false);
+    Line(x1, y1, x2, y2);
     return;
   }
   // Four sides that share no pixel, so XOR corners stay drawn.
-  Line(x1, y1, x2, y1, false);
-  Line(x1, y2, x2, y2, false);
+  Line(x1, y1, x2, y1);
+  Line(x1, y2, x2, y2);
   if (y2 - y1 > 1) {
-    Line(x1, y1 + 1, x1, y2 - 1, false);
-    Line(x2, y1 + 1, x2, y2 - 1, false);
+    Line(x1, y1 + 1, x1, y2 - 1);
+    Line(x2, y1 + 1, x2, y2 - 1);
   }
 }
 
@@ -226,8 +243,8 @@ void GraphicsDevice::HSpanFill(int absY, int absX1, int absX2) {
 void GraphicsDevice::FillRect(int x1, int y1, int x2, int y2) {
   Order(x1, x2);
   Order(y1, y2);
-  const Rect area = Intersect(ClipRect(view_), {x1 + view_.x1, y1 + view_.y1, x2 + view_.x1,
-                                                y2 + view_.y1});
+  const Rect area =
+      Intersect(ClipRect(view_), {x1 + view_.x1, y1 + view_.y1, x2 + view_.x1, y2 + view_.y1});
   if (area.Empty()) return;
   for (int y = area.y1; y <= area.y2; ++y) HSpanFill(y, area.x1, area.x2);
   if (drawPage_ == 0) Touch();
@@ -243,7 +260,7 @@ void GraphicsDevice::CirclePoints(int r, std::vector<Point>& out) const {
   }
   int x = r, y = 0, err = 1 - r;
   while (x >= y) {
-    const Point octant[8] = {{x, y},  {y, x},  {-y, x},  {-x, y},
+    const Point octant[8] = {{x, y},   {y, x},   {-y, x}, {-x, y},
                              {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
     out.insert(out.end(), std::begin(octant), std::end(octant));
     ++y;
@@ -314,7 +331,9 @@ void GraphicsDevice::FloodArea(int x, int y, int border) {
   if (drawPage_ == 0) Touch();
 }
 
-void GraphicsDevice::SetPixel(int x, int y, int colour) { Plot(x, y, colour); }
+void GraphicsDevice::SetPixel(int x, int y, int colour) {
+  Plot(x, y, colour);
+}
 
 int GraphicsDevice::ReadPixel(int x, int y) const {
   const int ax = x + view_.x1, ay = y + view_.y1;
@@ -442,7 +461,7 @@ void GraphicsDevice::DrawStrokeText(int x, int y, std::string_view text) {
         if (k == 0) {
           if (path.size() == 1) PlotLinePixel(p.x, p.y);
         } else {
-          Line(previous.x, previous.y, p.x, p.y, false);
+          Line(previous.x, previous.y, p.x, p.y);
         }
         previous = p;
       }
@@ -466,8 +485,7 @@ std::size_t GraphicsDevice::SaveRectSize(int x1, int y1, int x2, int y2) const {
   return kSaveHeaderBytes + static_cast<std::size_t>(h) * 4 * static_cast<std::size_t>((w + 7) / 8);
 }
 
-bool GraphicsDevice::SaveRect(int x1, int y1, int x2, int y2,
-                              std::span<std::uint8_t> block) const {
+bool GraphicsDevice::SaveRect(int x1, int y1, int x2, int y2, std::span<std::uint8_t> block) const {
   const std::size_t size = SaveRectSize(x1, y1, x2, y2);
   if (size == 0 || block.size() < size) return false;
   Order(x1, x2);
@@ -512,11 +530,20 @@ bool GraphicsDevice::RestoreRect(int x, int y, std::span<const std::uint8_t> blo
       }
       std::uint8_t& pixel = Page()[ay * kW + ax];
       switch (mode) {
-        case 1: colour ^= pixel; break;
-        case 2: colour |= pixel; break;
-        case 3: colour &= pixel; break;
-        case 4: colour = ~colour & (kColors - 1); break;
-        default: break;
+        case 1:
+          colour ^= pixel;
+          break;
+        case 2:
+          colour |= pixel;
+          break;
+        case 3:
+          colour &= pixel;
+          break;
+        case 4:
+          colour = ~colour & (kColors - 1);
+          break;
+        default:
+          break;
       }
       pixel = static_cast<std::uint8_t>(colour);
     }
@@ -532,7 +559,9 @@ void GraphicsDevice::SetPaletteRGB(int colour, int r, int g, int b) {
   Touch();
 }
 
-void GraphicsDevice::SetDrawPage(int page) { drawPage_ = page == 1 ? 1 : 0; }
+void GraphicsDevice::SetDrawPage(int page) {
+  drawPage_ = page == 1 ? 1 : 0;
+}
 
 int GraphicsDevice::PaletteRegister(int colour) const {
   return colour >= 0 && colour < kColors ? paletteRegs_[colour] : 0;

@@ -158,7 +158,7 @@ class GraphicsDevice {
   void PutAbs(int absX, int absY, int colour, bool xorWrite);
   void Plot(int x, int y, int colour) { PutAbs(x + view_.x1, y + view_.y1, colour, false); }
   void PlotLinePixel(int x, int y) { PutAbs(x + view_.x1, y + view_.y1, colour_, xorMode_ == 1); }
-  void Line(int x1, int y1, int x2, int y2, bool skipLast);
+  void Line(int x1, int y1, int x2, int y2);
   void HSpanFill(int absY, int absX1, int absX2);
   int FillColorAt(int absX, int absY) const;
   void CirclePoints(int r, std::vector<Point>& out) const;

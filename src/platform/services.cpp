@@ -102,7 +102,9 @@ void SetBackend(std::unique_ptr<Backend> backend) {
   if (backend) State().backend = std::move(backend);
 }
 
-Backend& CurrentBackend() { return *State().backend; }
+Backend& CurrentBackend() {
+  return *State().backend;
+}
 
 void ResetServices() {
   State().Reset();
@@ -132,9 +134,13 @@ void MouseHide() {
   State().backend->SetPointerVisible(false);
 }
 
-bool MouseVisible() { return State().visible; }
+bool MouseVisible() {
+  return State().visible;
+}
 
-void MouseSelectStatus() { State().statusSelected = true; }
+void MouseSelectStatus() {
+  State().statusSelected = true;
+}
 
 MouseState MousePoll() {
   Services& s = State();
@@ -208,8 +214,12 @@ void WaitMs(int ms) {
   }
 }
 
-std::uint64_t NowMs() { return State().backend->NowMs(); }
+std::uint64_t NowMs() {
+  return State().backend->NowMs();
+}
 
-bool QuitRequested() { return State().quit; }
+bool QuitRequested() {
+  return State().quit;
+}
 
 }  // namespace vdx::platform

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/codepage.h"
+
+#include <gtest/gtest.h>
 
 namespace vdx::platform {
 namespace {
@@ -9,6 +9,8 @@ TEST(Codepage, GermanLettersAndSymbolsMapBothWays) {
   const std::string cp437 = Utf8ToCp437("äöüÄÖÜß±■°");
   EXPECT_EQ(cp437, "\x84\x94\x81\x8E\x99\x9A\xE1\xF1\xFE\xF8");
   EXPECT_EQ(Cp437ToUtf8(cp437), "äöüÄÖÜß±■°");
+  EXPECT_EQ(Utf8ToCp437("▲▼◄►"), "\x1E\x1F\x11\x10");
+  EXPECT_EQ(Cp437ToUtf8("\r\n\t"), "\r\n\t");
   for (int b = 0; b < 256; ++b) {
     EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(b))), b) << b;
   }

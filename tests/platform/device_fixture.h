@@ -20,7 +20,9 @@ class DeviceTest : public ::testing::Test {
     for (auto p : dev.PagePixels(dev.DrawPage())) n += p == colour;
     return n;
   }
-  bool PageIsBlank() const { return CountColour(0) == GraphicsDevice::kWidth * GraphicsDevice::kHeight; }
+  bool PageIsBlank() const {
+    return CountColour(0) == GraphicsDevice::kWidth * GraphicsDevice::kHeight;
+  }
 };
 
 }  // namespace vdx::platform

@@ -2,9 +2,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/fonts.h"
-
 #include "device_fixture.h"
+#include "platform/fonts.h"
 #include "temp_folder.h"
 
 namespace vdx::platform {
@@ -116,11 +115,11 @@ TEST_F(DeviceTest, FloodAreaStaysInsideItsBorder) {
   dev.SetFill(1, 1);
   dev.FloodArea(200, 200, 15);
   EXPECT_EQ(dev.ReadPixel(200, 200), 1);
-  EXPECT_EQ(dev.ReadPixel(200, 162), 1);     // just inside the top
-  EXPECT_EQ(dev.ReadPixel(200, 160), 15);    // the border itself
-  EXPECT_EQ(dev.ReadPixel(200, 158), 0);     // outside
-  EXPECT_EQ(dev.ReadPixel(450, 150), 0);     // the other shape
-  EXPECT_EQ(dev.ReadPixel(172, 172), 1);     // diagonal parts of the circle do not leak
+  EXPECT_EQ(dev.ReadPixel(200, 162), 1);   // just inside the top
+  EXPECT_EQ(dev.ReadPixel(200, 160), 15);  // the border itself
+  EXPECT_EQ(dev.ReadPixel(200, 158), 0);   // outside
+  EXPECT_EQ(dev.ReadPixel(450, 150), 0);   // the other shape
+  EXPECT_EQ(dev.ReadPixel(172, 172), 1);   // diagonal parts of the circle do not leak
   EXPECT_EQ(dev.ReadPixel(165, 165), 0);
   // Seeding on the border, or filling with the border colour, ends and changes nothing.
   const int blueBefore = CountColour(1);
@@ -143,10 +142,10 @@ TEST_F(DeviceTest, ArcsRunCounterClockwiseFromThreeOClock) {
   dev.DrawArc(100, 100, 45, 225, 20);
   dev.SetDrawColor(8);
   dev.DrawArc(100, 100, 225, 45, 20);
-  EXPECT_EQ(dev.ReadPixel(100, 80), 15);   // 90 degrees: top
-  EXPECT_EQ(dev.ReadPixel(80, 100), 15);   // 180: left
-  EXPECT_EQ(dev.ReadPixel(100, 120), 8);   // 270: bottom
-  EXPECT_EQ(dev.ReadPixel(120, 100), 8);   // 0: right
+  EXPECT_EQ(dev.ReadPixel(100, 80), 15);  // 90 degrees: top
+  EXPECT_EQ(dev.ReadPixel(80, 100), 15);  // 180: left
+  EXPECT_EQ(dev.ReadPixel(100, 120), 8);  // 270: bottom
+  EXPECT_EQ(dev.ReadPixel(120, 100), 8);  // 0: right
   dev.Reset();
   dev.DrawArc(100, 100, 0, 90, 10);
   EXPECT_EQ(dev.ReadPixel(100, 90), 15);

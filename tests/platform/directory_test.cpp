@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "platform/directory.h"
 
-#include "temp_folder.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
-#include "platform/directory.h"
 #include "platform/services.h"
+#include "temp_folder.h"
 
 namespace vdx::platform {
 namespace {
@@ -21,10 +21,10 @@ TEST(Wildcard, DosRulesCaseInsensitive) {
     bool match;
   };
   const Case cases[] = {
-      {"*.dat", "FOO.DAT", true}, {"*.dat", "foo.dat", true},  {"*.dat", "foo.data", false},
-      {"*.*", "README", true},    {"*.*", "a.b.c", true},      {"*.ico", "window.ico", true},
-      {"?.fun", "a.fun", true},   {"?.fun", "ab.fun", false},  {"FOO.*", "foo", true},
-      {"*.", "noext", true},      {"*.", "has.ext", false},    {"*", "anything.x", true},
+      {"*.dat", "FOO.DAT", true}, {"*.dat", "foo.dat", true}, {"*.dat", "foo.data", false},
+      {"*.*", "README", true},    {"*.*", "a.b.c", true},     {"*.ico", "window.ico", true},
+      {"?.fun", "a.fun", true},   {"?.fun", "ab.fun", false}, {"FOO.*", "foo", true},
+      {"*.", "noext", true},      {"*.", "has.ext", false},   {"*", "anything.x", true},
       {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false},
   };
   for (const Case& c : cases) {
@@ -62,17 +62,16 @@ class ListingTest : public ::testing::Test {
 };
 
 TEST_F(ListingTest, FilesMatchCaseInsensitivelyAndComeSorted) {
-  EXPECT_EQ(List("*.dat", attr::kArchive),
-            (std::vector<std::string>{"A.DAT:32", "b.dat:32"}));
+  EXPECT_EQ(List("*.dat", attr::kArchive), (std::vector<std::string>{"A.DAT:32", "b.dat:32"}));
 }
 
 TEST_F(ListingTest, DirectoriesOnlyWhenAskedForAndHiddenOnlyWithAll) {
   EXPECT_EQ(List("*.*", attr::kAnyFile),
             (std::vector<std::string>{".:16", "..:16", ".hidden.dat:34", ".hiddendir:18",
                                       "A.DAT:32", "b.dat:32", "c.fun:32", "sub:16"}));
-  EXPECT_EQ(List("*.*", attr::kDirectory),
-            (std::vector<std::string>{".:16", "..:16", "A.DAT:32", "b.dat:32", "c.fun:32",
-                                      "sub:16"}));
+  EXPECT_EQ(
+      List("*.*", attr::kDirectory),
+      (std::vector<std::string>{".:16", "..:16", "A.DAT:32", "b.dat:32", "c.fun:32", "sub:16"}));
 }
 
 TEST_F(ListingTest, MaskMayNameAFolderAndAMissingFolderListsNothing) {

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
+#include "platform/printer.h"
 
-#include "temp_folder.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/directory.h"
-#include "platform/printer.h"
 #include "platform/services.h"
+#include "temp_folder.h"
 
 namespace vdx::platform {
 namespace {

@@ -1,16 +1,17 @@
+#include "platform/services.h"
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "device_fixture.h"
-#include "temp_folder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
-#include "platform/services.h"
+#include "temp_folder.h"
 
 namespace vdx::platform {
 namespace {
@@ -43,8 +44,8 @@ TEST_F(ScriptTest, ScriptedKeysArriveAsBiosCodes) {
   Run("text äöüß a\nkey Alt+O\nkey Shift+Tab\nkey F1\nkey Ctrl+F1\nkey Alt+1\nkey Enter\n"
       "key Esc\nkey Alt+X\nkey F10\nkey Del\nkey Alt+0\n");
   const std::vector<KeyBytes> expected = {
-      {132, 0}, {148, 0}, {129, 0}, {225, 0}, {' ', 0}, {'a', 0}, {0, 24}, {0, 15},
-      {0, 59},  {0, 94},  {0, 120}, {13, 0},  {27, 0},  {0, 45},  {0, 68}, {0, 83}, {0, 129}};
+      {132, 0}, {148, 0}, {129, 0}, {225, 0}, {' ', 0}, {'a', 0}, {0, 24}, {0, 15}, {0, 59},
+      {0, 94},  {0, 120}, {13, 0},  {27, 0},  {0, 45},  {0, 68},  {0, 83}, {0, 129}};
   EXPECT_EQ(ReadAllKeys(), expected);
 }
 

@@ -45,7 +45,7 @@ TEST_F(DeviceTest, BitmapTextStartsAtItsTopLeftCornerAndDrawTextHereAdvances) {
 
 TEST_F(DeviceTest, JustificationPlacesTheTextBox) {
   dev.SetDrawColor(2);
-  dev.SetTextAlign(2, 0);  // right, bottom
+  dev.SetTextAlign(2, 0);              // right, bottom
   dev.DrawText(300, 200, "\xDB\xDB");  // full blocks: the box itself
   const Box b = Extent(dev, 2);
   EXPECT_EQ(b.x2, 300);
@@ -70,7 +70,8 @@ TEST_F(DeviceTest, UmlautsAndSharpSDrawInEveryFont) {
       dev.SetFont(font, 0, font == 0 ? 1 : 4);
       dev.SetDrawColor(15);
       dev.DrawText(100, 100, std::string(1, c));
-      EXPECT_GT(CountColour(15), 4) << "font " << font << " char " << int(static_cast<unsigned char>(c));
+      EXPECT_GT(CountColour(15), 4)
+          << "font " << font << " char " << int(static_cast<unsigned char>(c));
     }
   }
 }
