@@ -66,6 +66,21 @@ Rect ClipRect(const ClipView& view) {
   return view.clip ? Intersect(screen, {view.x1, view.y1, view.x2, view.y2}) : screen;
 }
 
+// Coordinates beyond this lie far off the screen whatever is drawn there; and no radius
+// exceeds the 16-bit range the program's coordinates have.
+constexpr long long kFar = 1 << 20;
+constexpr int kMaxRadius = 32767;
+// Lines longer than this are clipped before they are walked.
+constexpr int kLongLine = 4096;
+
+int Far(long long v) {
+  return static_cast<int>(std::clamp(v, -kFar, kFar));
+}
+
+bool FarAway(int x, int y) {
+  return std::abs(static_cast<long long>(x)) >= kFar || std::abs(static_cast<long long>(y)) >= kFar;
+}
+
 void Order(int& a, int& b) {
   if (a > b) std::swap(a, b);
 }
@@ -159,6 +174,41 @@ void GraphicsDevice::MoveCursor(int x, int y) {
   cursorY_ = y;
 }
 
+int GraphicsDevice::AbsX(long long x) const {
+  return Far(x + view_.x1);
+}
+int GraphicsDevice::AbsY(long long y) const {
+  return Far(y + view_.y1);
+}
+
+// Liang-Barsky against the clip area widened by a pixel; false when nothing is left.
+bool GraphicsDevice::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
+  const Rect area = ClipRect(view_);
+  const double dx = x2 - x1, dy = y2 - y1;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - (area.x1 - 1), (area.x2 + 1) - x1, y1 - (area.y1 - 1),
+                       (area.y2 + 1) - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1) return false;
+  x2 = x1 + t1 * dx;
+  y2 = y1 + t1 * dy;
+  x1 = x1 + t0 * dx;
+  y1 = y1 + t0 * dy;
+  return true;
+}
+
 bool GraphicsDevice::Clipped(int absX, int absY) const {
   return !ClipRect(view_).Contains(absX, absY);
 }
@@ -177,10 +227,24 @@ void GraphicsDevice::Line(int x1, int y1, int x2, int y2) {
   const bool xorWrite = xorMode_ == 1;
   const auto c = static_cast<std::uint8_t>(colour_);
   std::uint8_t* page = Page();
-  x1 += view_.x1;
-  x2 += view_.x1;
-  y1 += view_.y1;
-  y2 += view_.y1;
+  const long long ax1 = static_cast<long long>(x1) + view_.x1,
+                  ay1 = static_cast<long long>(y1) + view_.y1;
+  const long long ax2 = static_cast<long long>(x2) + view_.x1,
+                  ay2 = static_cast<long long>(y2) + view_.y1;
+  x1 = Far(ax1);
+  y1 = Far(ay1);
+  x2 = Far(ax2);
+  y2 = Far(ay2);
+  if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kLongLine) {
+    // Walking a line that far off would take long; its visible part is all that counts.
+    double fx1 = static_cast<double>(ax1), fy1 = static_cast<double>(ay1);
+    double fx2 = static_cast<double>(ax2), fy2 = static_cast<double>(ay2);
+    if (!ClipLine(fx1, fy1, fx2, fy2)) return;
+    x1 = static_cast<int>(std::lround(fx1));
+    y1 = static_cast<int>(std::lround(fy1));
+    x2 = static_cast<int>(std::lround(fx2));
+    y2 = static_cast<int>(std::lround(fy2));
+  }
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
@@ -243,8 +307,7 @@ void GraphicsDevice::HSpanFill(int absY, int absX1, int absX2) {
 void GraphicsDevice::FillRect(int x1, int y1, int x2, int y2) {
   Order(x1, x2);
   Order(y1, y2);
-  const Rect area =
-      Intersect(ClipRect(view_), {x1 + view_.x1, y1 + view_.y1, x2 + view_.x1, y2 + view_.y1});
+  const Rect area = Intersect(ClipRect(view_), {AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2)});
   if (area.Empty()) return;
   for (int y = area.y1; y <= area.y2; ++y) HSpanFill(y, area.x1, area.x2);
   if (drawPage_ == 0) Touch();
@@ -274,12 +337,14 @@ void GraphicsDevice::CirclePoints(int r, std::vector<Point>& out) const {
 }
 
 void GraphicsDevice::DrawCircle(int x, int y, int r) {
+  if (r > kMaxRadius || FarAway(x, y)) return;
   std::vector<Point> points;
   CirclePoints(r, points);
   for (const Point& p : points) Plot(x + p.x, y + p.y, colour_);
 }
 
 void GraphicsDevice::DrawArc(int x, int y, int startAngle, int endAngle, int r) {
+  if (r > kMaxRadius || FarAway(x, y)) return;
   const double start = NormalisedDegrees(startAngle);
   double end = NormalisedDegrees(endAngle);
   if (end <= start) end += 360.0;
@@ -297,7 +362,7 @@ void GraphicsDevice::DrawArc(int x, int y, int startAngle, int endAngle, int r) 
 // ends whatever the fill colour and pattern are.
 void GraphicsDevice::FloodArea(int x, int y, int border) {
   const Rect area = ClipRect(view_);
-  const int seedX = x + view_.x1, seedY = y + view_.y1;
+  const int seedX = AbsX(x), seedY = AbsY(y);
   border &= kColors - 1;
   if (!area.Contains(seedX, seedY) || Page()[seedY * kW + seedX] == border) return;
   const int areaW = area.x2 - area.x1 + 1;
@@ -336,7 +401,7 @@ void GraphicsDevice::SetPixel(int x, int y, int colour) {
 }
 
 int GraphicsDevice::ReadPixel(int x, int y) const {
-  const int ax = x + view_.x1, ay = y + view_.y1;
+  const int ax = AbsX(x), ay = AbsY(y);
   if (ax < 0 || ay < 0 || ax >= kW || ay >= kH) return 0;
   return Page()[ay * kW + ax];
 }
@@ -387,6 +452,7 @@ int Justify(int anchor, int extent, int justification, bool towardsNegative) {
 }  // namespace
 
 void GraphicsDevice::DrawText(int x, int y, std::string_view text) {
+  if (FarAway(x, y)) return;
   if (text_.font == 0) {
     DrawBitmapText(x, y, text);
   } else {
@@ -519,9 +585,9 @@ bool GraphicsDevice::RestoreRect(int x, int y, std::span<const std::uint8_t> blo
   for (int row = 0; row < h; ++row) {
     const std::uint8_t* planes =
         block.data() + kSaveHeaderBytes + static_cast<std::size_t>(row) * 4 * n;
-    const int ay = y + row + view_.y1;
+    const int ay = AbsY(static_cast<long long>(y) + row);
     for (int col = 0; col < w; ++col) {
-      const int ax = x + col + view_.x1;
+      const int ax = AbsX(static_cast<long long>(x) + col);
       if (Clipped(ax, ay)) continue;
       int colour = 0;
       const auto bit = static_cast<std::uint8_t>(0x80 >> (col & 7));

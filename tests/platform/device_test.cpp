@@ -97,6 +97,30 @@ TEST_F(DeviceTest, ViewportMovesAndClipsDrawing) {
   EXPECT_EQ(CountColour(9), 1);
 }
 
+TEST_F(DeviceTest, FarCoordinatesDrawOnlyTheirVisiblePartAndEndQuickly) {
+  constexpr int kHuge = 2'000'000'000;
+  dev.SetDrawColor(3);
+  dev.DrawLine(-kHuge, 5, kHuge, 5);
+  dev.DrawLine(7, -kHuge, 7, kHuge);
+  dev.DrawLine(-kHuge, -kHuge, kHuge, kHuge);  // the diagonal through (0, 0)
+  EXPECT_EQ(dev.ReadPixel(0, 5), 3);
+  EXPECT_EQ(dev.ReadPixel(639, 5), 3);
+  EXPECT_EQ(dev.ReadPixel(7, 0), 3);
+  EXPECT_EQ(dev.ReadPixel(7, 479), 3);
+  EXPECT_EQ(dev.ReadPixel(300, 300), 3);
+  dev.SetClipView(kHuge, kHuge, kHuge, kHuge, false);
+  dev.SetPixel(kHuge, kHuge, 4);
+  dev.FillRect(-kHuge, -kHuge, kHuge, kHuge);
+  dev.DrawCircle(0, 0, kHuge);
+  dev.DrawText(kHuge, 0, "far");
+  dev.FloodArea(kHuge, kHuge, 1);
+  dev.SetClipView(0, 0, 639, 479, true);
+  EXPECT_EQ(CountColour(4), 0);
+  std::vector<std::uint8_t> block(dev.SaveRectSize(kHuge - 10, 0, kHuge, 0));
+  EXPECT_TRUE(dev.SaveRect(kHuge - 10, 0, kHuge, 0, block));
+  EXPECT_EQ(dev.SaveRectSize(-kHuge, 0, kHuge, 0), 0u);
+}
+
 TEST_F(DeviceTest, FillRectTakesReversedCornersAndPatternZeroClears) {
   dev.SetFill(1, 5);
   dev.FillRect(30, 40, 10, 20);

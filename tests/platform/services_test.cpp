@@ -138,6 +138,21 @@ TEST_F(ScriptTest, ScriptEndRequestsQuitAndUnknownLinesAreReported) {
   EXPECT_TRUE(QuitRequested());
 }
 
+TEST_F(ScriptTest, ScriptFileIsReadAndAMissingOneRefused) {
+  const auto folder = UniqueFolder("vdx_script");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "run.txt") << "key F2\r\nquit\r\n";
+  HeadlessBackend backend;
+  EXPECT_FALSE(HeadlessBackend::FromFile((folder / "missing.txt").string(), backend));
+  ASSERT_TRUE(HeadlessBackend::FromFile((folder / "run.txt").string(), backend));
+  EXPECT_TRUE(backend.Errors().empty());
+  SetBackend(std::make_unique<HeadlessBackend>(std::move(backend)));
+  const KeyCode key = ReadKeyCode();
+  EXPECT_EQ(key.code, 60);
+  EXPECT_TRUE(key.extended);
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(ScriptTest, ShotWritesAPngThatIdentifyReadsAs640x480) {
   const std::string file = (UniqueFolder("vdx_shot") / "shot.png").string();
   std::filesystem::create_directories(std::filesystem::path(file).parent_path());
