@@ -233,6 +233,29 @@ TEST_F(DeviceTest, PlaneWritesGiveTheSamePixelsAsSetPixel) {
   EXPECT_EQ(dev.ReadPlaneByte(0, -1), 0);
 }
 
+TEST_F(DeviceTest, MaskedPlaneFillMatchesFillRect) {
+  struct Span {
+    int x1, x2;
+  };
+  for (const Span span : {Span{3, 21}, Span{9, 13}, Span{0, 639}, Span{16, 23}}) {
+    dev.Reset();
+    dev.SetFill(1, 11);
+    dev.FillRect(span.x1, 10, span.x2, 12);
+    const std::vector<std::uint8_t> generic(dev.PagePixels(0).begin(), dev.PagePixels(0).end());
+    dev.Reset();
+    for (int y = 10; y <= 12; ++y) {
+      for (int byte = span.x1 / 8; byte <= span.x2 / 8; ++byte) {
+        std::uint8_t mask = 0xFF;
+        if (byte == span.x1 / 8) mask &= static_cast<std::uint8_t>(0xFF >> (span.x1 % 8));
+        if (byte == span.x2 / 8) mask &= static_cast<std::uint8_t>(0xFF << (7 - span.x2 % 8));
+        dev.WritePlaneByte(y * 80 + byte, mask, 11, PlaneFunction::Replace);
+      }
+    }
+    EXPECT_TRUE(std::equal(generic.begin(), generic.end(), dev.PagePixels(0).begin()))
+        << span.x1 << ".." << span.x2;
+  }
+}
+
 TEST_F(DeviceTest, PaletteChangesTheDacEntryThatShowsTheColour) {
   dev.SetPaletteRGB(6, 1, 2, 3);
   EXPECT_EQ(dev.DacEntry(20), (Rgb6{1, 2, 3}));
