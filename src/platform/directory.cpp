@@ -26,7 +26,9 @@ Listing& CurrentListing() {
   return listing;
 }
 
-unsigned char Upper(char c) { return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c))); }
+unsigned char Upper(char c) {
+  return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool GlobMatch(std::string_view pattern, std::string_view name) {
   std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
@@ -66,7 +68,9 @@ bool Wanted(std::uint8_t entryAttr, std::uint8_t requested) {
 
 }  // namespace
 
-void ResetDirectoryListing() { CurrentListing() = Listing{}; }
+void ResetDirectoryListing() {
+  CurrentListing() = Listing{};
+}
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
   if (GlobMatch(pattern, name)) return true;
@@ -135,8 +139,12 @@ bool ChangeDirectory(std::string_view path) {
   return !ec;
 }
 
-bool SelectDrive(char) { return false; }
+bool SelectDrive(char) {
+  return false;
+}
 
-bool DriveDirectory(char, std::string&) { return false; }
+bool DriveDirectory(char, std::string&) {
+  return false;
+}
 
 }  // namespace vdx::platform

@@ -56,7 +56,9 @@ constexpr int kFirstJhfCharacter = 32;
 constexpr int kJhfCharacters = 95;
 
 // Hershey coordinates are letters, 'R' being zero.
-double JhfCoordinate(char c) { return static_cast<double>(c - 'R'); }
+double JhfCoordinate(char c) {
+  return static_cast<double>(c - 'R');
+}
 
 // Reads one glyph record starting at pos; false when the text ends or is malformed.
 bool ParseJhfGlyph(std::string_view text, std::size_t& pos, StrokeGlyph& glyph) {
@@ -112,8 +114,11 @@ Bounds GlyphBounds(const StrokeGlyph& glyph) {
 
 // A dot as a small closed square, so it shows at every size.
 std::vector<StrokePoint> Dot(double x, double y) {
-  return {{x - 0.75, y - 0.75}, {x + 0.75, y - 0.75}, {x + 0.75, y + 0.75},
-          {x - 0.75, y + 0.75}, {x - 0.75, y - 0.75}};
+  return {{x - 0.75, y - 0.75},
+          {x + 0.75, y - 0.75},
+          {x + 0.75, y + 0.75},
+          {x - 0.75, y + 0.75},
+          {x - 0.75, y - 0.75}};
 }
 
 }  // namespace
@@ -181,9 +186,9 @@ void StrokeFont::ComposeSharpS() {
   auto at = [&](double fx, double fy) { return StrokePoint{x0 + fx * w, top + fy * h}; };
   StrokeGlyph glyph;
   glyph.paths.push_back({StrokePoint{x0, base}, at(0, 0.25), at(0.1, 0.08), at(0.35, 0),
-                         at(0.65, 0), at(0.85, 0.1), at(0.85, 0.25), at(0.65, 0.4),
-                         at(0.4, 0.45), at(0.75, 0.5), at(0.95, 0.62), at(1.0, 0.75),
-                         at(0.9, 0.92), at(0.65, 1.0), at(0.35, 1.0)});
+                         at(0.65, 0), at(0.85, 0.1), at(0.85, 0.25), at(0.65, 0.4), at(0.4, 0.45),
+                         at(0.75, 0.5), at(0.95, 0.62), at(1.0, 0.75), at(0.9, 0.92), at(0.65, 1.0),
+                         at(0.35, 1.0)});
   glyph.advance = x0 * 2 + w + h * 0.05;
   glyphs_[225] = std::move(glyph);
 }

@@ -20,8 +20,12 @@ bool RenderFrame(const GraphicsDevice& device, int scale, std::span<std::uint32_
   for (int y = 0; y < kH; ++y) {
     std::uint32_t* line = out.data() + static_cast<std::size_t>(y) * scale * outWidth;
     const std::uint8_t* source = pixels.data() + static_cast<std::size_t>(y) * kW;
-    for (int x = 0; x < kW; ++x) {
-      std::fill_n(line + static_cast<std::size_t>(x) * scale, scale, lookup[source[x] & 15]);
+    if (scale == 1) {
+      for (int x = 0; x < kW; ++x) line[x] = lookup[source[x] & 15];
+    } else {
+      for (int x = 0; x < kW; ++x) {
+        std::fill_n(line + static_cast<std::size_t>(x) * scale, scale, lookup[source[x] & 15]);
+      }
     }
     for (int copy = 1; copy < scale; ++copy) {
       std::copy_n(line, outWidth, line + copy * outWidth);

@@ -58,13 +58,27 @@ struct Rect {
 };
 
 Rect Intersect(Rect a, Rect b) {
-  return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2),
-          std::min(a.y2, b.y2)};
+  return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
 }
 
 Rect ClipRect(const ClipView& view) {
   const Rect screen{0, 0, kW - 1, kH - 1};
   return view.clip ? Intersect(screen, {view.x1, view.y1, view.x2, view.y2}) : screen;
+}
+
+// Coordinates beyond this lie far off the screen whatever is drawn there; and no radius
+// exceeds the 16-bit range the program's coordinates have.
+constexpr long long kFar = 1 << 20;
+constexpr int kMaxRadius = 32767;
+// Lines longer than this are clipped before they are walked.
+constexpr int kLongLine = 4096;
+
+int Far(long long v) {
+  return static_cast<int>(std::clamp(v, -kFar, kFar));
+}
+
+bool FarAway(int x, int y) {
+  return std::abs(static_cast<long long>(x)) >= kFar || std::abs(static_cast<long long>(y)) >= kFar;
 }
 
 void Order(int& a, int& b) {
@@ -139,13 +153,17 @@ void GraphicsDevice::Reset() {
   Touch();
 }
 
-void GraphicsDevice::SetDrawColor(int colour) { colour_ = colour & (kColors - 1); }
+void GraphicsDevice::SetDrawColor(int colour) {
+  colour_ = colour & (kColors - 1);
+}
 
 void GraphicsDevice::SetFill(int pattern, int colour) {
   fill_ = FillStyle{std::clamp(pattern, 0, 12), colour & (kColors - 1)};
 }
 
-void GraphicsDevice::SetXorMode(int mode) { xorMode_ = mode == 1 ? 1 : 0; }
+void GraphicsDevice::SetXorMode(int mode) {
+  xorMode_ = mode == 1 ? 1 : 0;
+}
 
 void GraphicsDevice::SetClipView(int x1, int y1, int x2, int y2, bool clip) {
   view_ = ClipView{x1, y1, x2, y2, clip};
@@ -154,6 +172,41 @@ void GraphicsDevice::SetClipView(int x1, int y1, int x2, int y2, bool clip) {
 void GraphicsDevice::MoveCursor(int x, int y) {
   cursorX_ = x;
   cursorY_ = y;
+}
+
+int GraphicsDevice::AbsX(long long x) const {
+  return Far(x + view_.x1);
+}
+int GraphicsDevice::AbsY(long long y) const {
+  return Far(y + view_.y1);
+}
+
+// Liang-Barsky against the clip area widened by a pixel; false when nothing is left.
+bool GraphicsDevice::ClipLine(double& x1, double& y1, double& x2, double& y2) const {
+  const Rect area = ClipRect(view_);
+  const double dx = x2 - x1, dy = y2 - y1;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - (area.x1 - 1), (area.x2 + 1) - x1, y1 - (area.y1 - 1),
+                       (area.y2 + 1) - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1) return false;
+  x2 = x1 + t1 * dx;
+  y2 = y1 + t1 * dy;
+  x1 = x1 + t0 * dx;
+  y1 = y1 + t0 * dy;
+  return true;
 }
 
 bool GraphicsDevice::Clipped(int absX, int absY) const {
@@ -169,14 +222,39 @@ void GraphicsDevice::PutAbs(int absX, int absY, int colour, bool xorWrite) {
 }
 
 // Bresenham; every pixel once, so an XOR line drawn twice leaves nothing behind.
-void GraphicsDevice::Line(int x1, int y1, int x2, int y2, bool skipLast) {
+void GraphicsDevice::Line(int x1, int y1, int x2, int y2) {
+  const Rect area = ClipRect(view_);
+  const bool xorWrite = xorMode_ == 1;
+  const auto c = static_cast<std::uint8_t>(colour_);
+  std::uint8_t* page = Page();
+  const long long ax1 = static_cast<long long>(x1) + view_.x1,
+                  ay1 = static_cast<long long>(y1) + view_.y1;
+  const long long ax2 = static_cast<long long>(x2) + view_.x1,
+                  ay2 = static_cast<long long>(y2) + view_.y1;
+  x1 = Far(ax1);
+  y1 = Far(ay1);
+  x2 = Far(ax2);
+  y2 = Far(ay2);
+  if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kLongLine) {
+    // Walking a line that far off would take long; its visible part is all that counts.
+    double fx1 = static_cast<double>(ax1), fy1 = static_cast<double>(ay1);
+    double fx2 = static_cast<double>(ax2), fy2 = static_cast<double>(ay2);
+    if (!ClipLine(fx1, fy1, fx2, fy2)) return;
+    x1 = static_cast<int>(std::lround(fx1));
+    y1 = static_cast<int>(std::lround(fy1));
+    x2 = static_cast<int>(std::lround(fx2));
+    y2 = static_cast<int>(std::lround(fy2));
+  }
   const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   for (;;) {
     const bool last = x1 == x2 && y1 == y2;
-    if (!(last && skipLast)) PlotLinePixel(x1, y1);
-    if (last) return;
+    if (area.Contains(x1, y1)) {
+      std::uint8_t& pixel = page[y1 * kW + x1];
+      pixel = xorWrite ? static_cast<std::uint8_t>(pixel ^ c) : c;
+    }
+    if (last) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
@@ -187,23 +265,26 @@ void GraphicsDevice::Line(int x1, int y1, int x2, int y2, bool skipLast) {
       y1 += sy;
     }
   }
+  if (drawPage_ == 0) Touch();
 }
 
-void GraphicsDevice::DrawLine(int x1, int y1, int x2, int y2) { Line(x1, y1, x2, y2, false); }
+void GraphicsDevice::DrawLine(int x1, int y1, int x2, int y2) {
+  Line(x1, y1, x2, y2);
+}
 
 void GraphicsDevice::DrawRect(int x1, int y1, int x2, int y2) {
   Order(x1, x2);
   Order(y1, y2);
   if (x1 == x2 || y1 == y2) {
-    Line(x1, y1, x2, y2, false);
+    Line(x1, y1, x2, y2);
     return;
   }
   // Four sides that share no pixel, so XOR corners stay drawn.
-  Line(x1, y1, x2, y1, false);
-  Line(x1, y2, x2, y2, false);
+  Line(x1, y1, x2, y1);
+  Line(x1, y2, x2, y2);
   if (y2 - y1 > 1) {
-    Line(x1, y1 + 1, x1, y2 - 1, false);
-    Line(x2, y1 + 1, x2, y2 - 1, false);
+    Line(x1, y1 + 1, x1, y2 - 1);
+    Line(x2, y1 + 1, x2, y2 - 1);
   }
 }
 
@@ -226,8 +307,7 @@ void GraphicsDevice::HSpanFill(int absY, int absX1, int absX2) {
 void GraphicsDevice::FillRect(int x1, int y1, int x2, int y2) {
   Order(x1, x2);
   Order(y1, y2);
-  const Rect area = Intersect(ClipRect(view_), {x1 + view_.x1, y1 + view_.y1, x2 + view_.x1,
-                                                y2 + view_.y1});
+  const Rect area = Intersect(ClipRect(view_), {AbsX(x1), AbsY(y1), AbsX(x2), AbsY(y2)});
   if (area.Empty()) return;
   for (int y = area.y1; y <= area.y2; ++y) HSpanFill(y, area.x1, area.x2);
   if (drawPage_ == 0) Touch();
@@ -243,7 +323,7 @@ void GraphicsDevice::CirclePoints(int r, std::vector<Point>& out) const {
   }
   int x = r, y = 0, err = 1 - r;
   while (x >= y) {
-    const Point octant[8] = {{x, y},  {y, x},  {-y, x},  {-x, y},
+    const Point octant[8] = {{x, y},   {y, x},   {-y, x}, {-x, y},
                              {-x, -y}, {-y, -x}, {y, -x}, {x, -y}};
     out.insert(out.end(), std::begin(octant), std::end(octant));
     ++y;
@@ -257,12 +337,14 @@ void GraphicsDevice::CirclePoints(int r, std::vector<Point>& out) const {
 }
 
 void GraphicsDevice::DrawCircle(int x, int y, int r) {
+  if (r > kMaxRadius || FarAway(x, y)) return;
   std::vector<Point> points;
   CirclePoints(r, points);
   for (const Point& p : points) Plot(x + p.x, y + p.y, colour_);
 }
 
 void GraphicsDevice::DrawArc(int x, int y, int startAngle, int endAngle, int r) {
+  if (r > kMaxRadius || FarAway(x, y)) return;
   const double start = NormalisedDegrees(startAngle);
   double end = NormalisedDegrees(endAngle);
   if (end <= start) end += 360.0;
@@ -280,7 +362,7 @@ void GraphicsDevice::DrawArc(int x, int y, int startAngle, int endAngle, int r) 
 // ends whatever the fill colour and pattern are.
 void GraphicsDevice::FloodArea(int x, int y, int border) {
   const Rect area = ClipRect(view_);
-  const int seedX = x + view_.x1, seedY = y + view_.y1;
+  const int seedX = AbsX(x), seedY = AbsY(y);
   border &= kColors - 1;
   if (!area.Contains(seedX, seedY) || Page()[seedY * kW + seedX] == border) return;
   const int areaW = area.x2 - area.x1 + 1;
@@ -314,10 +396,12 @@ void GraphicsDevice::FloodArea(int x, int y, int border) {
   if (drawPage_ == 0) Touch();
 }
 
-void GraphicsDevice::SetPixel(int x, int y, int colour) { Plot(x, y, colour); }
+void GraphicsDevice::SetPixel(int x, int y, int colour) {
+  Plot(x, y, colour);
+}
 
 int GraphicsDevice::ReadPixel(int x, int y) const {
-  const int ax = x + view_.x1, ay = y + view_.y1;
+  const int ax = AbsX(x), ay = AbsY(y);
   if (ax < 0 || ay < 0 || ax >= kW || ay >= kH) return 0;
   return Page()[ay * kW + ax];
 }
@@ -368,6 +452,7 @@ int Justify(int anchor, int extent, int justification, bool towardsNegative) {
 }  // namespace
 
 void GraphicsDevice::DrawText(int x, int y, std::string_view text) {
+  if (FarAway(x, y)) return;
   if (text_.font == 0) {
     DrawBitmapText(x, y, text);
   } else {
@@ -442,7 +527,7 @@ void GraphicsDevice::DrawStrokeText(int x, int y, std::string_view text) {
         if (k == 0) {
           if (path.size() == 1) PlotLinePixel(p.x, p.y);
         } else {
-          Line(previous.x, previous.y, p.x, p.y, false);
+          Line(previous.x, previous.y, p.x, p.y);
         }
         previous = p;
       }
@@ -466,8 +551,7 @@ std::size_t GraphicsDevice::SaveRectSize(int x1, int y1, int x2, int y2) const {
   return kSaveHeaderBytes + static_cast<std::size_t>(h) * 4 * static_cast<std::size_t>((w + 7) / 8);
 }
 
-bool GraphicsDevice::SaveRect(int x1, int y1, int x2, int y2,
-                              std::span<std::uint8_t> block) const {
+bool GraphicsDevice::SaveRect(int x1, int y1, int x2, int y2, std::span<std::uint8_t> block) const {
   const std::size_t size = SaveRectSize(x1, y1, x2, y2);
   if (size == 0 || block.size() < size) return false;
   Order(x1, x2);
@@ -501,9 +585,9 @@ bool GraphicsDevice::RestoreRect(int x, int y, std::span<const std::uint8_t> blo
   for (int row = 0; row < h; ++row) {
     const std::uint8_t* planes =
         block.data() + kSaveHeaderBytes + static_cast<std::size_t>(row) * 4 * n;
-    const int ay = y + row + view_.y1;
+    const int ay = AbsY(static_cast<long long>(y) + row);
     for (int col = 0; col < w; ++col) {
-      const int ax = x + col + view_.x1;
+      const int ax = AbsX(static_cast<long long>(x) + col);
       if (Clipped(ax, ay)) continue;
       int colour = 0;
       const auto bit = static_cast<std::uint8_t>(0x80 >> (col & 7));
@@ -512,11 +596,20 @@ bool GraphicsDevice::RestoreRect(int x, int y, std::span<const std::uint8_t> blo
       }
       std::uint8_t& pixel = Page()[ay * kW + ax];
       switch (mode) {
-        case 1: colour ^= pixel; break;
-        case 2: colour |= pixel; break;
-        case 3: colour &= pixel; break;
-        case 4: colour = ~colour & (kColors - 1); break;
-        default: break;
+        case 1:
+          colour ^= pixel;
+          break;
+        case 2:
+          colour |= pixel;
+          break;
+        case 3:
+          colour &= pixel;
+          break;
+        case 4:
+          colour = ~colour & (kColors - 1);
+          break;
+        default:
+          break;
       }
       pixel = static_cast<std::uint8_t>(colour);
     }
@@ -532,7 +625,9 @@ void GraphicsDevice::SetPaletteRGB(int colour, int r, int g, int b) {
   Touch();
 }
 
-void GraphicsDevice::SetDrawPage(int page) { drawPage_ = page == 1 ? 1 : 0; }
+void GraphicsDevice::SetDrawPage(int page) {
+  drawPage_ = page == 1 ? 1 : 0;
+}
 
 int GraphicsDevice::PaletteRegister(int colour) const {
   return colour >= 0 && colour < kColors ? paletteRegs_[colour] : 0;

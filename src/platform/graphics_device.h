@@ -116,7 +116,8 @@ class GraphicsDevice {
 
   // Block layout: width - 1 and height - 1 as 16-bit little-endian words, then for each
   // row the bit planes 0..3, each (width + 7) / 8 bytes, leftmost pixel in bit 7.
-  // Pixels outside the screen read as 0.
+  // Coordinates are relative to the viewport; saving ignores the clip flag (pixels outside
+  // the screen read as 0), restoring clips like drawing.
   std::size_t SaveRectSize(int x1, int y1, int x2, int y2) const;
   // False (and nothing written) when the block is smaller than SaveRectSize.
   bool SaveRect(int x1, int y1, int x2, int y2, std::span<std::uint8_t> block) const;
@@ -156,9 +157,13 @@ class GraphicsDevice {
   const std::uint8_t* Page() const { return pages_[drawPage_].data(); }
   bool Clipped(int absX, int absY) const;
   void PutAbs(int absX, int absY, int colour, bool xorWrite);
-  void Plot(int x, int y, int colour) { PutAbs(x + view_.x1, y + view_.y1, colour, false); }
-  void PlotLinePixel(int x, int y) { PutAbs(x + view_.x1, y + view_.y1, colour_, xorMode_ == 1); }
-  void Line(int x1, int y1, int x2, int y2, bool skipLast);
+  // Absolute coordinates, kept far off the screen when a sum would leave the int range.
+  int AbsX(long long x) const;
+  int AbsY(long long y) const;
+  void Plot(int x, int y, int colour) { PutAbs(AbsX(x), AbsY(y), colour, false); }
+  void PlotLinePixel(int x, int y) { PutAbs(AbsX(x), AbsY(y), colour_, xorMode_ == 1); }
+  bool ClipLine(double& x1, double& y1, double& x2, double& y2) const;
+  void Line(int x1, int y1, int x2, int y2);
   void HSpanFill(int absY, int absX1, int absX2);
   int FillColorAt(int absX, int absY) const;
   void CirclePoints(int r, std::vector<Point>& out) const;

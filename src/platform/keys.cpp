@@ -8,9 +8,8 @@ namespace vdx::platform {
 
 namespace {
 
-constexpr std::uint8_t kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                               36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                               31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::uint8_t kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 struct NamedKey {
   const char* name;
@@ -18,14 +17,22 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", {key::kEnter, 0}},     {"tab", {key::kTab, 0}},
-    {"esc", {key::kEsc, 0}},         {"backspace", {key::kBackspace, 0}},
-    {"shift+tab", {0, key::kShiftTab}}, {"up", {0, key::kUp}},
-    {"down", {0, key::kDown}},       {"left", {0, key::kLeft}},
-    {"right", {0, key::kRight}},     {"home", {0, key::kHome}},
-    {"end", {0, key::kEnd}},         {"pgup", {0, key::kPgUp}},
-    {"pgdn", {0, key::kPgDn}},       {"ins", {0, key::kIns}},
-    {"del", {0, key::kDel}},         {"space", {' ', 0}},
+    {"enter", {key::kEnter, 0}},
+    {"tab", {key::kTab, 0}},
+    {"esc", {key::kEsc, 0}},
+    {"backspace", {key::kBackspace, 0}},
+    {"shift+tab", {0, key::kShiftTab}},
+    {"up", {0, key::kUp}},
+    {"down", {0, key::kDown}},
+    {"left", {0, key::kLeft}},
+    {"right", {0, key::kRight}},
+    {"home", {0, key::kHome}},
+    {"end", {0, key::kEnd}},
+    {"pgup", {0, key::kPgUp}},
+    {"pgdn", {0, key::kPgDn}},
+    {"ins", {0, key::kIns}},
+    {"del", {0, key::kDel}},
+    {"space", {' ', 0}},
 };
 
 std::string Lower(std::string_view text) {

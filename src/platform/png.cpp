@@ -11,7 +11,9 @@ namespace vdx::platform {
 
 namespace {
 
-std::uint8_t Eight(std::uint8_t six) { return static_cast<std::uint8_t>((six * 255 + 31) / 63); }
+std::uint8_t Eight(std::uint8_t six) {
+  return static_cast<std::uint8_t>((six * 255 + 31) / 63);
+}
 
 }  // namespace
 

@@ -47,7 +47,9 @@ void ResetSpoolTargets() {
   Targets() = {SpoolTarget{"LPT1.PRN", {}}, SpoolTarget{"LPT2.PRN", {}}};
 }
 
-PrinterJob::~PrinterJob() { Close(); }
+PrinterJob::~PrinterJob() {
+  Close();
+}
 
 bool PrinterJob::Open(std::string_view portName) {
   Close();

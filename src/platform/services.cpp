@@ -13,8 +13,9 @@ namespace vdx::platform {
 namespace {
 
 constexpr std::size_t kKeyBufferKeys = 16;  // as the BIOS buffer: more keys are dropped
-constexpr int kIdleSleepMs = 8;
-constexpr std::uint64_t kBusyPollWindowMs = 20;
+// Input wakes the window backend at once, so a long idle sleep costs no latency.
+constexpr int kIdleSleepMs = 20;
+constexpr std::uint64_t kBusyPollWindowMs = 30;
 constexpr int kWaitSliceMs = 10;
 
 // The services' global state. Invariants: the live position lies inside the range; the key
@@ -101,7 +102,9 @@ void SetBackend(std::unique_ptr<Backend> backend) {
   if (backend) State().backend = std::move(backend);
 }
 
-Backend& CurrentBackend() { return *State().backend; }
+Backend& CurrentBackend() {
+  return *State().backend;
+}
 
 void ResetServices() {
   State().Reset();
@@ -131,9 +134,13 @@ void MouseHide() {
   State().backend->SetPointerVisible(false);
 }
 
-bool MouseVisible() { return State().visible; }
+bool MouseVisible() {
+  return State().visible;
+}
 
-void MouseSelectStatus() { State().statusSelected = true; }
+void MouseSelectStatus() {
+  State().statusSelected = true;
+}
 
 MouseState MousePoll() {
   Services& s = State();
@@ -207,8 +214,12 @@ void WaitMs(int ms) {
   }
 }
 
-std::uint64_t NowMs() { return State().backend->NowMs(); }
+std::uint64_t NowMs() {
+  return State().backend->NowMs();
+}
 
-bool QuitRequested() { return State().quit; }
+bool QuitRequested() {
+  return State().quit;
+}
 
 }  // namespace vdx::platform

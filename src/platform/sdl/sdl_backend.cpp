@@ -45,11 +45,11 @@ std::optional<KeyBytes> CursorKey(SDL_Keycode sym, Uint16 mod) {
     std::uint8_t scan;
   };
   constexpr Entry kCursorKeys[] = {
-      {SDLK_UP, SDLK_KP_8, key::kUp},         {SDLK_DOWN, SDLK_KP_2, key::kDown},
-      {SDLK_LEFT, SDLK_KP_4, key::kLeft},     {SDLK_RIGHT, SDLK_KP_6, key::kRight},
-      {SDLK_HOME, SDLK_KP_7, key::kHome},     {SDLK_END, SDLK_KP_1, key::kEnd},
-      {SDLK_PAGEUP, SDLK_KP_9, key::kPgUp},   {SDLK_PAGEDOWN, SDLK_KP_3, key::kPgDn},
-      {SDLK_INSERT, SDLK_KP_0, key::kIns},    {SDLK_DELETE, SDLK_KP_PERIOD, key::kDel},
+      {SDLK_UP, SDLK_KP_8, key::kUp},       {SDLK_DOWN, SDLK_KP_2, key::kDown},
+      {SDLK_LEFT, SDLK_KP_4, key::kLeft},   {SDLK_RIGHT, SDLK_KP_6, key::kRight},
+      {SDLK_HOME, SDLK_KP_7, key::kHome},   {SDLK_END, SDLK_KP_1, key::kEnd},
+      {SDLK_PAGEUP, SDLK_KP_9, key::kPgUp}, {SDLK_PAGEDOWN, SDLK_KP_3, key::kPgDn},
+      {SDLK_INSERT, SDLK_KP_0, key::kIns},  {SDLK_DELETE, SDLK_KP_PERIOD, key::kDel},
   };
   for (const Entry& e : kCursorKeys) {
     if (sym == e.key || (keypadMoves && sym == e.keypad)) return KeyBytes{0, e.scan};
@@ -178,7 +178,8 @@ struct SdlBackend::Impl {
         return typed;
       }
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) presentedGeneration = ~Device().Generation();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+          presentedGeneration = ~Device().Generation();
         return false;
       default:
         return false;
@@ -188,7 +189,6 @@ struct SdlBackend::Impl {
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(int scale, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -231,15 +231,21 @@ void SdlBackend::Sleep(int ms, InputSink& sink) {
   Pump(sink);
 }
 
-std::uint64_t SdlBackend::NowMs() const { return SDL_GetTicks64(); }
+std::uint64_t SdlBackend::NowMs() const {
+  return SDL_GetTicks64();
+}
 
 void SdlBackend::WarpPointer(int x, int y) {
   const int s = impl_->scale;
   SDL_WarpMouseInWindow(impl_->window, x * s + s / 2, y * s + s / 2);
 }
 
-void SdlBackend::SetPointerVisible(bool visible) { impl_->pointerVisible = visible; }
+void SdlBackend::SetPointerVisible(bool visible) {
+  impl_->pointerVisible = visible;
+}
 
-int SdlBackend::Scale() const { return impl_->scale; }
+int SdlBackend::Scale() const {
+  return impl_->scale;
+}
 
 }  // namespace vdx::platform

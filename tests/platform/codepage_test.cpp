@@ -1,0 +1,26 @@
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+namespace vdx::platform {
+namespace {
+
+TEST(Codepage, GermanLettersAndSymbolsMapBothWays) {
+  const std::string cp437 = Utf8ToCp437("äöüÄÖÜß±■°");
+  EXPECT_EQ(cp437, "\x84\x94\x81\x8E\x99\x9A\xE1\xF1\xFE\xF8");
+  EXPECT_EQ(Cp437ToUtf8(cp437), "äöüÄÖÜß±■°");
+  EXPECT_EQ(Utf8ToCp437("▲▼◄►"), "\x1E\x1F\x11\x10");
+  EXPECT_EQ(Cp437ToUtf8("\r\n\t"), "\r\n\t");
+  for (int b = 0; b < 256; ++b) {
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(b))), b) << b;
+  }
+}
+
+TEST(Codepage, UnknownAndMalformedInputIsDropped) {
+  EXPECT_EQ(Utf8ToCp437("a€b"), "ab");
+  EXPECT_EQ(Utf8ToCp437("a\xC3"), "a");
+  EXPECT_EQ(Utf8ToCp437("\xFF\x80z"), "z");
+}
+
+}  // namespace
+}  // namespace vdx::platform
