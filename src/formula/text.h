@@ -54,11 +54,4 @@ Text255 IntToText(std::int32_t n);
 // side may be empty, not both), optional "E" with unsigned digits. False if it is not one.
 bool ReadNumber(std::string_view t, Real6& out);
 
-// Code page 437 at the edges of the system.
-std::string Cp437ToUtf8(std::string_view cp437);
-// Characters without a code page 437 form become "?".
-std::string Utf8ToCp437(std::string_view utf8);
-// Whether t is valid UTF-8 that holds at least one non-ASCII character.
-bool IsNonAsciiUtf8(std::string_view t);
-
 }  // namespace vdx::formula

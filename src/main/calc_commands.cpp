@@ -8,6 +8,7 @@
 
 #include "formula/formula.h"
 #include "formula/state.h"
+#include "platform/codepage.h"
 
 namespace vdx::calc {
 namespace {
@@ -54,7 +55,7 @@ struct Io {
   std::ostream& out;
   std::ostream& err;
 
-  void Line(const f::Text255& t) const { out << f::Cp437ToUtf8(t.view()) << '\n'; }
+  void Line(const f::Text255& t) const { out << platform::Cp437ToUtf8(t.view()) << '\n'; }
   int Rejected() const {
     err << kInputError << '\n';
     return kRejected;
@@ -66,7 +67,7 @@ struct Io {
 };
 
 std::string FromUser(const std::string& utf8) {
-  return f::Utf8ToCp437(utf8);
+  return platform::Utf8ToCp437(utf8);
 }
 
 // A numeric field: its text compiled as a formula and evaluated at x = 1.

@@ -93,17 +93,5 @@ TEST(TextHelpers, ReadsNumbersOfTheFormulaLanguage) {
   EXPECT_EQ(v.Value(), 100.0);
 }
 
-TEST(CodePage437, ConvertsUmlautsBothWays) {
-  const std::string cp437 = "\x84\x94\x81\xE1\x8E\x99\x9A\xF1\xFE";
-  const std::string utf8 = "äöüßÄÖÜ±■";
-  EXPECT_EQ(Cp437ToUtf8(cp437), utf8);
-  EXPECT_EQ(Utf8ToCp437(utf8), cp437);
-  EXPECT_EQ(Utf8ToCp437("€"), "?");
-  EXPECT_EQ(Utf8ToCp437("\xC3"), "?");  // a cut sequence
-  EXPECT_TRUE(IsNonAsciiUtf8(utf8));
-  EXPECT_FALSE(IsNonAsciiUtf8("plain"));
-  EXPECT_FALSE(IsNonAsciiUtf8(cp437));
-}
-
 }  // namespace
 }  // namespace vdx::formula

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "main/calc_commands.h"
+
+namespace vdx::calc {
+namespace {
+
+struct CalcRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CalcRun Calc(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = RunCalc(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(Calc, PrintsTheEnginesTexts) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"normalize", "x^2 + 1"}, "X^2+1\n"},
+      {{"derive", "SIN(2*X)"}, "2*COS(2*X)\n(4*(-SIN(2*X)))\n"},
+      {{"derive", "x^2-4"}, "(2*X)\n2\n"},
+      {{"eval", "X^2-4", "3"}, "5\n"},
+      {{"eval", "SIN(X)*1000000", "PI"}, "0\n"},
+      {{"eval", "X^2", "-2.5"}, "6.25\n"},
+      {{"eval", "X", "-2*PI"}, "-6.283185\n"},
+      {{"eval", "K*X+L", "2", "--k", "3", "--l", "-1"}, "5\n"},
+      {{"eval", "G(X)+H(1)", "2", "--define", "g=x^2", "--define", "H=10*X"}, "14\n"},
+      {{"normalize", "ä"}, "ä\n"},
+  };
+  for (const auto& c : cases) {
+    const CalcRun r = Calc(c.args);
+    EXPECT_EQ(r.code, kOk) << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Calc, RejectedInputPrintsTheErrorText) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"eval", "LN(X)", "0"}, {"eval", "X", "2X"}, {"normalize", "X/0"},
+           {"derive", "SIN(X"}, {"eval", "X", "1", "--define", "F=2X"},
+           {"eval", "K", "1", "--k", "LN(0)"}}) {
+    const CalcRun r = Calc(args);
+    EXPECT_EQ(r.code, kRejected) << args[1];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ACHTUNG! Fehler bei der Eingabe!\n");
+  }
+}
+
+TEST(Calc, UsageErrorsExitTwo) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {}, {"plot"}, {"eval", "X"}, {"eval", "X", "1", "--k"}, {"normalize", "a", "b"}})
+    EXPECT_EQ(Calc(args).code, kUsage);
+}
+
+}  // namespace
+}  // namespace vdx::calc
