@@ -3,7 +3,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-CXX=clang++ bash "$root/scripts/build.sh" "$root/build-fuzz" -DVDX_FUZZ=ON -DVDX_BENCH=OFF
+CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVDX_FUZZ=ON -DVDX_BENCH=OFF >/dev/null
+cmake --build "$root/build-fuzz" -j"$(nproc)" --target formula_fuzz
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 for seed in "X^2-4" "SIN(2*X)" "6/X/2*3" "X^X^2*3" "E^(-X^2/2)" "G(X)+H(2*X)" "K*X^L+M"; do
