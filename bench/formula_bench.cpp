@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "formula/flat_formula.h"
 #include "formula/formula.h"
 #include "formula/state.h"
 
@@ -47,6 +48,22 @@ void Ours(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+void OursFlat(benchmark::State& state) {
+  const Case& c = kCases[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(c.ours);
+  f::MathError = false;
+  const auto flat = f::FlatFormula::Build(*f::CompileFormula(c.ours));
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < kPoints; ++i) {
+      f::MathError = false;
+      sum += flat->Evaluate(kFrom + i * kStep).Value();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 void Muparser(benchmark::State& state) {
   const Case& c = kCases[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(c.muparser);
@@ -67,6 +84,7 @@ void Muparser(benchmark::State& state) {
 }
 
 BENCHMARK(Ours)->DenseRange(0, kCases.size() - 1);
+BENCHMARK(OursFlat)->DenseRange(0, kCases.size() - 1);
 BENCHMARK(Muparser)->DenseRange(0, kCases.size() - 1);
 
 }  // namespace

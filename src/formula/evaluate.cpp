@@ -1,3 +1,4 @@
+#include "formula/evaluation.h"
 #include "formula/formula.h"
 #include "formula/maths.h"
 #include "formula/state.h"
@@ -7,14 +8,14 @@ namespace {
 
 const Real6 kE = ConstE();
 const Real6 kPi = ConstPi();
-const Real6 kNegligible = 1e-9;
-const Real6 kProductBound = ConstMaxInt();
 // A user function whose definition calls itself (through redefinition or a loaded file)
 // must end in an error, not in an endless descent.
 constexpr int kMaxUserCallDepth = 64;
 int user_call_depth = 0;
 
-Real6 CallUserFunction(int code, Real6 argument) {
+}  // namespace
+
+Real6 evaluation::CallUserFunction(int code, Real6 argument) {
   const Formula* f = UserFormulas[code].get();
   if (!f) return argument;
   if (user_call_depth >= kMaxUserCallDepth) {
@@ -26,6 +27,8 @@ Real6 CallUserFunction(int code, Real6 argument) {
   --user_call_depth;
   return v;
 }
+
+namespace {
 
 Real6 OwnValue(const Formula& n, Real6 x, Real6 v) {
   switch (n.Token) {
@@ -46,29 +49,8 @@ Real6 OwnValue(const Formula& n, Real6 x, Real6 v) {
     case 32:
       return v;
     default:
-      return n.Token < kFirstUserToken ? ApplyFunction(n.Token, v) : CallUserFunction(n.Token, v);
-  }
-}
-
-Real6 Join(char op, Real6 v, Real6 w) {
-  if (Abs(v) < kNegligible) v = Real6();
-  if (Abs(w) < kNegligible) w = Real6();
-  switch (op) {
-    case '+':
-    case '-':
-      return SafeAdd(v, w);
-    case '*':
-      if (v != Real6() && !(Abs(w) < kProductBound / Abs(v))) {
-        MathError = true;
-        return v;
-      }
-      return v * w;
-    case '/':
-      return SafeDivide(v, w);
-    case '^':
-      return Power(v, w);
-    default:
-      return v;
+      return n.Token < kFirstUserToken ? ApplyFunction(n.Token, v)
+                                       : evaluation::CallUserFunction(n.Token, v);
   }
 }
 
@@ -79,7 +61,7 @@ Real6 Formula::Evaluate(Real6 x) const {
   if (Arg) v = Arg->Evaluate(x);
   v = OwnValue(*this, x, v);
   if (Op == '-') v = -v;
-  if (NextNode && !MathError) v = Join(NextNode->Op, v, NextNode->Evaluate(x));
+  if (NextNode && !MathError) v = evaluation::Join(NextNode->Op, v, NextNode->Evaluate(x));
   return v;
 }
 

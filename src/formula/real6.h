@@ -52,7 +52,9 @@ class Real6 {
   double value_ = 0.0;
 };
 
-inline Real6 Abs(Real6 x) { return x < Real6() ? -x : x; }
+inline Real6 Abs(Real6 x) {
+  return x < Real6() ? -x : x;
+}
 
 // Rounding is on every arithmetic step of the evaluator, so it is inline: the common case
 // is a few integer operations; zero, underflow and overflow go to Saturated.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/flat_formula.h"
 #include "formula/formula.h"
 #include "formula/state.h"
 
@@ -17,9 +18,13 @@ namespace {
 void ExerciseText(const std::string& text) {
   f::MathError = false;
   const auto formula = f::CompileFormula(text);
+  const auto flat = f::FlatFormula::Build(*formula);
   for (double x : {-2.5, 0.0, 1.0, 3.0}) {
     f::MathError = false;
-    formula->Evaluate(x);
+    const f::Real6 tree_value = formula->Evaluate(x);
+    const bool tree_error = f::MathError;
+    f::MathError = false;
+    if (flat && (flat->Evaluate(x) != tree_value || f::MathError != tree_error)) std::abort();
   }
   f::MathError = false;
   const f::Text255 first = formula->Derive();

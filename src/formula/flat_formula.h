@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "formula/formula.h"
+#include "formula/real6.h"
+
+namespace vdx::formula {
+
+// A compiled formula laid out flat for sweeps: the node chain's evaluation steps in
+// order, run on a small stack without recursion.
+// Invariants: Evaluate gives bit-identical values and the same MathError as
+// Formula::Evaluate of the tree it was built from (as that tree was at Build time; user
+// functions and family constants are read when evaluating); it allocates nothing.
+class FlatFormula {
+ public:
+  // Nullopt for a tree too deep for the fixed stack; evaluate the tree itself then.
+  static std::optional<FlatFormula> Build(const Formula& f);
+
+  Real6 Evaluate(Real6 x) const;
+
+ private:
+  enum class Step : std::uint8_t {
+    kPushValue,  // a number, E or PI
+    kPushX,
+    kPushFamily,  // K, L or M, read when evaluating
+    kPop,         // a constant's argument, evaluated for its errors only
+    kFunction,
+    kUserFunction,
+    kNegate,
+    kSkipIfError,  // the rest of a chain is not joined after an error
+    kJoin,
+    kJoinValue,  // the rest of the chain is one constant
+    kJoinX,      // ... or x itself
+  };
+  struct Instruction {
+    Step step;
+    char op;
+    std::uint8_t token;
+    bool negated;
+    std::uint32_t target;
+    Real6 value;
+  };
+  static constexpr int kMaxStack = 256;
+
+  bool Emit(const Formula& n, int depth);
+  bool EmitOwnValue(const Formula& n, int depth);
+  bool EmitRest(const Formula& rest, int depth);
+
+  std::vector<Instruction> code_;
+};
+
+}  // namespace vdx::formula
