@@ -32,36 +32,35 @@ constexpr int kPoints = 590;
 constexpr double kFrom = -10.0;
 constexpr double kStep = 20.0 / kPoints;
 
-void Ours(benchmark::State& state) {
-  const Case& c = kCases[static_cast<std::size_t>(state.range(0))];
-  state.SetLabel(c.ours);
-  f::MathError = false;
-  const auto formula = f::CompileFormula(c.ours);
+template <typename Evaluator>
+void Sweep(benchmark::State& state, const Evaluator& evaluator) {
   for (auto _ : state) {
     double sum = 0;
     for (int i = 0; i < kPoints; ++i) {
       f::MathError = false;
-      sum += formula->Evaluate(kFrom + i * kStep).Value();
+      sum += evaluator.Evaluate(kFrom + i * kStep).Value();
     }
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void OursFlat(benchmark::State& state) {
+const Case& Chosen(benchmark::State& state) {
   const Case& c = kCases[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(c.ours);
+  return c;
+}
+
+// The node chain, as the engine evaluates it everywhere.
+void Ours(benchmark::State& state) {
   f::MathError = false;
-  const auto flat = f::FlatFormula::Build(*f::CompileFormula(c.ours));
-  for (auto _ : state) {
-    double sum = 0;
-    for (int i = 0; i < kPoints; ++i) {
-      f::MathError = false;
-      sum += flat->Evaluate(kFrom + i * kStep).Value();
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kPoints);
+  Sweep(state, *f::CompileFormula(Chosen(state).ours));
+}
+
+// The flat form of the same chain, for curve sweeps.
+void OursFlat(benchmark::State& state) {
+  f::MathError = false;
+  Sweep(state, *f::FlatFormula::Build(*f::CompileFormula(Chosen(state).ours)));
 }
 
 void Muparser(benchmark::State& state) {
