@@ -11,26 +11,43 @@ namespace vdx::formula::evaluation {
 inline const Real6 kNegligible = 1e-9;
 inline const Real6 kProductBound = ConstMaxInt();
 
-// v joined with the value w of the rest of the chain by the rest's operator.
+inline Real6 Significant(Real6 v) {
+  return Abs(v) < kNegligible ? Real6() : v;
+}
+
+inline Real6 Multiply(Real6 v, Real6 w) {
+  if (v != Real6() && !(Abs(w) < kProductBound / Abs(v))) {
+    MathError = true;
+    return v;
+  }
+  return v * w;
+}
+
+// v joined with the value w of the rest of the chain by the rest's operator Op.
+template <char Op>
+inline Real6 JoinBy(Real6 v, Real6 w) {
+  v = Significant(v);
+  w = Significant(w);
+  if constexpr (Op == '+' || Op == '-') return SafeAdd(v, w);
+  if constexpr (Op == '*') return Multiply(v, w);
+  if constexpr (Op == '/') return SafeDivide(v, w);
+  if constexpr (Op == '^') return Power(v, w);
+  return v;
+}
+
 inline Real6 Join(char op, Real6 v, Real6 w) {
-  if (Abs(v) < kNegligible) v = Real6();
-  if (Abs(w) < kNegligible) w = Real6();
   switch (op) {
     case '+':
     case '-':
-      return SafeAdd(v, w);
+      return JoinBy<'+'>(v, w);
     case '*':
-      if (v != Real6() && !(Abs(w) < kProductBound / Abs(v))) {
-        MathError = true;
-        return v;
-      }
-      return v * w;
+      return JoinBy<'*'>(v, w);
     case '/':
-      return SafeDivide(v, w);
+      return JoinBy<'/'>(v, w);
     case '^':
-      return Power(v, w);
+      return JoinBy<'^'>(v, w);
     default:
-      return v;
+      return Significant(v);
   }
 }
 

@@ -31,18 +31,34 @@ class FlatFormula {
     kUserFunction,
     kNegate,
     kSkipIfError,  // the rest of a chain is not joined after an error
-    kJoin,
-    kJoinValue,  // the rest of the chain is one constant
-    kJoinX,      // ... or x itself
+    // Joining the value below the top with the top, by the rest's operator.
+    kAdd,
+    kMultiply,
+    kDivide,
+    kPower,
+    // The same where the rest of the chain is one constant (in value) ...
+    kAddValue,
+    kMultiplyValue,
+    kDivideValue,
+    kPowerValue,
+    // ... or x itself, negated where the rest's operator is "-".
+    kAddX,
+    kMultiplyX,
+    kDivideX,
+    kPowerX,
+    kPowerInteger,  // a constant whole exponent, in count
   };
   struct Instruction {
     Step step;
-    char op;
-    std::uint8_t token;
-    bool negated;
-    std::uint32_t target;
+    std::uint8_t token = 0;
+    bool negated = false;
+    std::int32_t count = 0;  // jump target or whole exponent
     Real6 value;
   };
+  static Instruction Make(Step step, std::uint8_t token = 0, bool negated = false,
+                          std::int32_t count = 0, Real6 value = Real6()) {
+    return {step, token, negated, count, value};
+  }
   static constexpr int kMaxStack = 256;
 
   bool Emit(const Formula& n, int depth);

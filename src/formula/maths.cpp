@@ -17,7 +17,6 @@ const Real6 kLn10 = std::log(10.0);
 const Real6 kHalfPi = ConstHalfPi();
 // Powers with small integer exponents are multiplied out: exact where the logarithm form
 // is not, and far cheaper. The bound test uses the same limits e^-27.5 and e^27.5.
-constexpr double kMaxMultipliedExponent = 64;
 const double kPowerHigh = std::exp(27.5);
 const double kPowerLow = std::exp(-27.5);
 
@@ -44,12 +43,6 @@ double MultipliedPower(double base, std::int64_t exponent) {
 
 Real6 PositivePower(Real6 a, Real6 b) {
   const double exponent = b.Value();
-  if (std::fabs(exponent) <= kMaxMultipliedExponent && IsInteger(b)) {
-    const double magnitude =
-        MultipliedPower(a.Value(), static_cast<std::int64_t>(std::fabs(exponent)));
-    if (magnitude > kPowerHigh || magnitude < kPowerLow) return Fail();
-    return exponent >= 0 ? Real6(magnitude) : Real6(1.0 / magnitude);
-  }
   const double t = std::log(a.Value()) * exponent;
   if (t < -kExpBound.Value() || t > kExpBound.Value()) return Fail();
   return exponent >= 0 ? Real6(std::exp(t)) : Real6(1.0 / std::exp(-t));
@@ -98,12 +91,29 @@ std::int32_t Factorial(std::int32_t n) {
   return static_cast<std::int32_t>(product);
 }
 
+Real6 PowerByInteger(Real6 a, int n) {
+  if (n == 0) {
+    MathError = false;  // x^0 is 1 whatever came before
+    return kOne;
+  }
+  const bool negative = a < kZero;
+  if (negative) a = -a;
+  if (!(a > kTinyBase)) return n > 0 ? kZero : Fail();
+  const double magnitude = MultipliedPower(a.Value(), n < 0 ? -n : n);
+  if (magnitude > kPowerHigh || magnitude < kPowerLow) return Fail();
+  const Real6 result = n > 0 ? Real6(magnitude) : Real6(1.0 / magnitude);
+  return negative && (n & 1) ? -result : result;
+}
+
 Real6 Power(Real6 a, Real6 b) {
+  const bool whole = IsInteger(b);
+  if (whole && std::fabs(b.Value()) <= kMaxMultipliedExponent)
+    return PowerByInteger(a, static_cast<int>(b.Value()));
   Real6 result;
   bool negative = false;
   if (a < kZero) {
-    if (!IsInteger(b)) {
-      MathError = true;
+    if (!whole) {
+      MathError = true;  // a negative base needs a whole exponent
     } else {
       negative = true;
       a = -a;
@@ -114,10 +124,6 @@ Real6 Power(Real6 a, Real6 b) {
     if (negative && !IsInteger(b / 2.0)) result = -result;
   } else if (!(b > kZero)) {
     MathError = true;
-  }
-  if (b == kZero) {
-    result = kOne;
-    MathError = false;
   }
   return result;
 }
@@ -135,23 +141,12 @@ Real6 SafeSqr(Real6 x) {
   return x < -kSqrBound || x > kSqrBound ? Fail() : x * x;
 }
 
-Real6 SafeDivide(Real6 a, Real6 b) {
-  if (b == kZero) return Fail();
-  const double q = a.Value() / b.Value();
-  return Real6::Fits(q) ? Real6(q) : Fail();
-}
-
 Real6 SafeExp(Real6 x) {
   return x < -kExpBound || x > kExpBound ? Fail() : Real6(std::exp(x.Value()));
 }
 
 Real6 Sign(Real6 x) {
   return x > kZero ? kOne : x < kZero ? -kOne : kZero;
-}
-
-Real6 SafeAdd(Real6 a, Real6 b) {
-  const double sum = a.Value() + b.Value();
-  return Real6::Fits(sum) ? Real6(sum) : Fail();
 }
 
 Real6 ApplyFunction(int token, Real6 u) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "formula/real6.h"
+#include "formula/state.h"
 
 namespace vdx::formula {
 
@@ -15,13 +16,35 @@ Real6 SafeSqrt(Real6 x);
 Real6 SafeLn(Real6 x);
 Real6 SafeLog10(Real6 x);
 Real6 SafeSqr(Real6 x);
-Real6 SafeDivide(Real6 a, Real6 b);
+inline Real6 SafeDivide(Real6 a, Real6 b);
 Real6 SafeExp(Real6 x);
 Real6 Sign(Real6 x);
 // A sum that leaves the number range is an error, not a crash.
-Real6 SafeAdd(Real6 a, Real6 b);
+inline Real6 SafeAdd(Real6 a, Real6 b);
+// a^n for a whole n with |n| <= kMaxMultipliedExponent: exactly Power(a, n).
+Real6 PowerByInteger(Real6 a, int n);
+inline constexpr int kMaxMultipliedExponent = 64;
 
 // The built-in function of token 7..31 applied to u.
 Real6 ApplyFunction(int token, Real6 u);
+
+// The evaluator joins every link through these two, so they are inline.
+inline Real6 SafeDivide(Real6 a, Real6 b) {
+  const double q = a.Value() / b.Value();
+  if (b == Real6() || !Real6::Fits(q)) {
+    MathError = true;
+    return Real6();
+  }
+  return q;
+}
+
+inline Real6 SafeAdd(Real6 a, Real6 b) {
+  const double sum = a.Value() + b.Value();
+  if (!Real6::Fits(sum)) {
+    MathError = true;
+    return Real6();
+  }
+  return sum;
+}
 
 }  // namespace vdx::formula

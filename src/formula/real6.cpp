@@ -6,27 +6,11 @@
 namespace vdx::formula {
 namespace {
 
-constexpr int kDroppedBits = 52 - 39;
-constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
-constexpr std::uint64_t kHalf = std::uint64_t{1} << (kDroppedBits - 1);
+using namespace real6_detail;
+
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-// Double exponent fields of the smallest and largest Real6 exponents (bytes 1 and 255).
-constexpr std::uint64_t kMinExponent = 1 + 894;
-constexpr std::uint64_t kMaxExponent = 255 + 894;
-constexpr std::uint64_t kMaxBits = (kMaxExponent << 52) | (((std::uint64_t{1} << 39) - 1) << 13);
-
-std::uint64_t ExponentField(std::uint64_t bits) {
-  return (bits >> 52) & 0x7FF;
-}
-
-// Rounds the mantissa to 39 fraction bits, half to even; a carry may raise the exponent.
-std::uint64_t RoundMantissa(std::uint64_t bits) {
-  const std::uint64_t low = bits & kDroppedMask;
-  bits &= ~kDroppedMask;
-  const bool odd = (bits >> kDroppedBits) & 1;
-  if (low > kHalf || (low == kHalf && odd)) bits += std::uint64_t{1} << kDroppedBits;
-  return bits;
-}
+constexpr std::uint64_t kMaxBits =
+    (kMaxExponent << 52) | (((std::uint64_t{1} << 39) - 1) << kDropped);
 
 }  // namespace
 
@@ -34,14 +18,9 @@ double Real6::Saturated(double v) {
   if (std::isnan(v)) return 0.0;
   const std::uint64_t sign = std::bit_cast<std::uint64_t>(v) & kSignBit;
   if (std::isinf(v)) return std::bit_cast<double>(kMaxBits | sign);
-  const std::uint64_t exponent = ExponentField(RoundMantissa(std::bit_cast<std::uint64_t>(v)));
+  const std::uint64_t exponent = ExponentField(RoundedBits(std::bit_cast<std::uint64_t>(v)));
   if (exponent < kMinExponent) return 0.0;
   return std::bit_cast<double>(kMaxBits | sign);
-}
-
-bool Real6::Fits(double v) {
-  if (!std::isfinite(v)) return false;
-  return ExponentField(RoundMantissa(std::bit_cast<std::uint64_t>(v))) <= kMaxExponent;
 }
 
 Real6 Real6::Max() {
@@ -55,15 +34,14 @@ Real6 Real6::FromBytes(const Bytes& bytes) {
   const std::uint64_t sign = (fraction >> 39) & 1;
   fraction &= (std::uint64_t{1} << 39) - 1;
   const std::uint64_t exponent = std::uint64_t{bytes[0]} + 894;
-  return FromExact(
-      std::bit_cast<double>((sign << 63) | (exponent << 52) | (fraction << kDroppedBits)));
+  return FromExact(std::bit_cast<double>((sign << 63) | (exponent << 52) | (fraction << kDropped)));
 }
 
 Real6::Bytes Real6::ToBytes() const {
   Bytes out{};
   if (value_ == 0.0) return out;
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value_);
-  std::uint64_t fraction = (bits >> kDroppedBits) & ((std::uint64_t{1} << 39) - 1);
+  std::uint64_t fraction = (bits >> kDropped) & ((std::uint64_t{1} << 39) - 1);
   if (bits & kSignBit) fraction |= std::uint64_t{1} << 39;
   out[0] = static_cast<std::uint8_t>(ExponentField(bits) - 894);
   for (int i = 1; i <= 5; ++i) {

@@ -56,26 +56,47 @@ inline Real6 Abs(Real6 x) {
   return x < Real6() ? -x : x;
 }
 
-// Rounding is on every arithmetic step of the evaluator, so it is inline: the common case
-// is a few integer operations; zero, underflow and overflow go to Saturated.
-inline double Real6::Round(double v) {
-  constexpr int kDropped = 52 - 39;
-  constexpr std::uint64_t kMask = (std::uint64_t{1} << kDropped) - 1;
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << (kDropped - 1);
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-  const std::uint64_t low = bits & kMask;
-  bits &= ~kMask;
-  if (low > kHalf || (low == kHalf && ((bits >> kDropped) & 1))) bits += kMask + 1;
-  const std::uint64_t exponent = (bits >> 52) & 0x7FF;
-  // Double exponents of the Real6 exponent bytes 1 and 255.
-  if (exponent < 1 + 894 || exponent > 255 + 894) return Saturated(v);
-  return std::bit_cast<double>(bits);
-}
-
 // Constants with the bytes the system stores for them.
 Real6 ConstE();       // 2.7182818 (seven decimals, not the full e)
 Real6 ConstPi();      // 3.14159265358830
 Real6 ConstHalfPi();  // 1.57079632679415
 Real6 ConstMaxInt();  // 2147483647
+
+namespace real6_detail {
+constexpr int kDropped = 52 - 39;
+constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDropped) - 1;
+// Double exponent fields of the Real6 exponent bytes 1 and 255.
+constexpr std::uint64_t kMinExponent = 1 + 894;
+constexpr std::uint64_t kMaxExponent = 255 + 894;
+
+// The bits of a double rounded to 39 fraction bits, half to even; a carry may raise the
+// exponent.
+inline std::uint64_t RoundedBits(std::uint64_t bits) {
+  const std::uint64_t low = bits & kDroppedMask;
+  bits &= ~kDroppedMask;
+  const std::uint64_t half = (kDroppedMask + 1) >> 1;
+  if (low > half || (low == half && ((bits >> kDropped) & 1))) bits += kDroppedMask + 1;
+  return bits;
+}
+inline std::uint64_t ExponentField(std::uint64_t bits) {
+  return (bits >> 52) & 0x7FF;
+}
+}  // namespace real6_detail
+
+// Rounding is on every arithmetic step of the evaluator, so it is inline: the common case
+// is a few integer operations; zero, underflow and overflow go to Saturated.
+inline double Real6::Round(double v) {
+  using namespace real6_detail;
+  const std::uint64_t bits = RoundedBits(std::bit_cast<std::uint64_t>(v));
+  const std::uint64_t exponent = ExponentField(bits);
+  if (exponent < kMinExponent || exponent > kMaxExponent) return Saturated(v);
+  return std::bit_cast<double>(bits);
+}
+
+inline bool Real6::Fits(double v) {
+  using namespace real6_detail;
+  const std::uint64_t raw = std::bit_cast<std::uint64_t>(v);
+  return ExponentField(raw) != 0x7FF && ExponentField(RoundedBits(raw)) <= kMaxExponent;
+}
 
 }  // namespace vdx::formula

@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"-E^(-X)", 1, -1 / 2.7182818}, ValueCase{"2/X^2", 2, 0.5},
         ValueCase{"X/-2", 3, -1.5}, ValueCase{"X/2*3", 2, 3}, ValueCase{"6/X/2*3", 1, 9},
         ValueCase{"X/2/4/5", 40, 1}, ValueCase{"X^2/X/2*3", 2, 3}, ValueCase{"2*X/4", 2, 1},
-        ValueCase{"X^X^2*3", 2, 48}, ValueCase{"-X^2", 3, -9}, ValueCase{"X-2*X", 3, -3}));
+        ValueCase{"X^X^2*3", 2, 48}, ValueCase{"X^101", -1, -1}, ValueCase{"X^66", -1, 1},
+        ValueCase{"X^-65", -1, -1}, ValueCase{"-X^2", 3, -9}, ValueCase{"X-2*X", 3, -3}));
 
 TEST_F(FormulaTest, RangeAndDomainErrors) {
   const struct {
