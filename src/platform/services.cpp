@@ -13,8 +13,9 @@ namespace vdx::platform {
 namespace {
 
 constexpr std::size_t kKeyBufferKeys = 16;  // as the BIOS buffer: more keys are dropped
-constexpr int kIdleSleepMs = 8;
-constexpr std::uint64_t kBusyPollWindowMs = 20;
+// Input wakes the window backend at once, so a long idle sleep costs no latency.
+constexpr int kIdleSleepMs = 20;
+constexpr std::uint64_t kBusyPollWindowMs = 30;
 constexpr int kWaitSliceMs = 10;
 
 // The services' global state. Invariants: the live position lies inside the range; the key

@@ -162,7 +162,7 @@ bool HeadlessBackend::Pump(InputSink& sink) {
     Run(step, sink);
     reported = reported || step.kind != Kind::Wait;
   }
-  if (next_ >= steps_.size() && !quitSent_) {
+  if (next_ >= steps_.size() && now_ >= due_ && !quitSent_) {
     sink.QuitRequested();
     quitSent_ = true;
     reported = true;

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/directory.h"
+#include "platform/services.h"
+
+namespace vdx::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Wildcard, DosRulesCaseInsensitive) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  const Case cases[] = {
+      {"*.dat", "FOO.DAT", true}, {"*.dat", "foo.dat", true},  {"*.dat", "foo.data", false},
+      {"*.*", "README", true},    {"*.*", "a.b.c", true},      {"*.ico", "window.ico", true},
+      {"?.fun", "a.fun", true},   {"?.fun", "ab.fun", false},  {"FOO.*", "foo", true},
+      {"*.", "noext", true},      {"*.", "has.ext", false},    {"*", "anything.x", true},
+      {"a*b*c", "aXXbYYc", true}, {"a*b*c", "aXXbYY", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  }
+}
+
+class ListingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    root_ = UniqueFolder("vdx_listing");
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "sub");
+    fs::create_directories(root_ / ".hiddendir");
+    for (const char* name : {"b.dat", "A.DAT", "c.fun", ".hidden.dat"}) {
+      std::ofstream(root_ / name) << "x";
+    }
+    ASSERT_TRUE(ChangeDirectory(root_.string()));
+  }
+  void TearDown() override {
+    ResetServices();
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+  static std::vector<std::string> List(const std::string& mask, std::uint8_t attribute) {
+    std::vector<std::string> names;
+    DirEntry e;
+    for (bool ok = ListFirst(mask, attribute, e); ok; ok = ListNext(e)) {
+      names.push_back(e.name + ":" + std::to_string(e.attr));
+    }
+    return names;
+  }
+  fs::path previous_, root_;
+};
+
+TEST_F(ListingTest, FilesMatchCaseInsensitivelyAndComeSorted) {
+  EXPECT_EQ(List("*.dat", attr::kArchive),
+            (std::vector<std::string>{"A.DAT:32", "b.dat:32"}));
+}
+
+TEST_F(ListingTest, DirectoriesOnlyWhenAskedForAndHiddenOnlyWithAll) {
+  EXPECT_EQ(List("*.*", attr::kAnyFile),
+            (std::vector<std::string>{".:16", "..:16", ".hidden.dat:34", ".hiddendir:18",
+                                      "A.DAT:32", "b.dat:32", "c.fun:32", "sub:16"}));
+  EXPECT_EQ(List("*.*", attr::kDirectory),
+            (std::vector<std::string>{".:16", "..:16", "A.DAT:32", "b.dat:32", "c.fun:32",
+                                      "sub:16"}));
+}
+
+TEST_F(ListingTest, MaskMayNameAFolderAndAMissingFolderListsNothing) {
+  std::ofstream(root_ / "sub" / "in.fun") << "y";
+  EXPECT_EQ(List("sub/*.fun", attr::kAnyFile), (std::vector<std::string>{"in.fun:32"}));
+  EXPECT_TRUE(List("nowhere/*.*", attr::kAnyFile).empty());
+  DirEntry e;
+  EXPECT_FALSE(ListNext(e));
+}
+
+TEST_F(ListingTest, WorkingDirectoryAndNoDrives) {
+  EXPECT_EQ(fs::path(WorkingDirectory()), fs::canonical(root_));
+  EXPECT_TRUE(ChangeDirectory("sub"));
+  EXPECT_EQ(fs::path(WorkingDirectory()).filename(), "sub");
+  EXPECT_FALSE(ChangeDirectory("missing"));
+  std::string dir;
+  for (char letter : {'A', 'C', 'Z'}) {
+    EXPECT_FALSE(SelectDrive(letter));
+    EXPECT_FALSE(DriveDirectory(letter, dir));
+  }
+}
+
+}  // namespace
+}  // namespace vdx::platform

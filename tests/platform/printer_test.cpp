@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/directory.h"
+#include "platform/printer.h"
+#include "platform/services.h"
+
+namespace vdx::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    root_ = UniqueFolder("vdx_printer");
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    fs::current_path(root_);
+    ResetServices();
+  }
+  void TearDown() override {
+    ResetServices();
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+  static std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path previous_, root_;
+};
+
+TEST_F(PrinterTest, EveryJobIsAppendedToThePortsSpoolFile) {
+  for (const char* text : {"first\r\n", "second\x1A\x1B"}) {
+    PrinterJob job;
+    ASSERT_TRUE(job.Open("lpt1"));
+    EXPECT_TRUE(job.Write(std::string_view(text, std::char_traits<char>::length(text))));
+    EXPECT_TRUE(job.Close());
+  }
+  const unsigned char raw[] = {0, 27, 255};
+  {
+    PrinterJob job;
+    ASSERT_TRUE(job.Open("LPT2"));
+    job.Write(raw);
+  }  // closed by its end
+  EXPECT_EQ(Contents("LPT1.PRN"), "first\r\nsecond\x1A\x1B");
+  EXPECT_EQ(Contents("LPT2.PRN"), std::string("\0\x1B\xFF", 3));
+}
+
+TEST_F(PrinterTest, OtherDeviceNamesAreRefused) {
+  PrinterJob job;
+  for (const char* name : {"LPT3", "PRN", "", "../etc/passwd", "LPT1.PRN"}) {
+    EXPECT_FALSE(job.Open(name)) << name;
+  }
+  EXPECT_FALSE(job.Write("x"));
+  EXPECT_FALSE(fs::exists("LPT1.PRN"));
+}
+
+TEST_F(PrinterTest, APortCanFeedACommandStartedWithoutAShell) {
+  SetSpoolTarget(2, SpoolTarget{"", {"cp", "/dev/stdin", (root_ / "piped.txt").string()}});
+  PrinterJob job;
+  ASSERT_TRUE(job.Open("LPT2"));
+  job.Write("through the pipe");
+  EXPECT_TRUE(job.Close());
+  EXPECT_EQ(Contents(root_ / "piped.txt"), "through the pipe");
+  SetSpoolTarget(2, SpoolTarget{"", {"/nonexistent/lp"}});
+  EXPECT_FALSE(job.Open("LPT2"));
+}
+
+}  // namespace
+}  // namespace vdx::platform

@@ -1,0 +1,171 @@
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device_fixture.h"
+#include "temp_folder.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/keys.h"
+#include "platform/services.h"
+
+namespace vdx::platform {
+namespace {
+
+// Services driven by a headless script.
+class ScriptTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    ResetServices();
+  }
+  void TearDown() override { ResetServices(); }
+  HeadlessBackend& Run(const std::string& script) {
+    auto backend = std::make_unique<HeadlessBackend>(HeadlessBackend::FromString(script));
+    HeadlessBackend& ref = *backend;
+    SetBackend(std::move(backend));
+    return ref;
+  }
+  std::vector<KeyBytes> ReadAllKeys() {
+    std::vector<KeyBytes> keys;
+    while (true) {
+      const std::uint8_t first = ReadKeyByte();
+      if (first == 0 && QuitRequested() && !KeyWaiting()) return keys;
+      keys.push_back({first, first == 0 ? ReadKeyByte() : std::uint8_t{0}});
+    }
+  }
+};
+
+TEST_F(ScriptTest, ScriptedKeysArriveAsBiosCodes) {
+  Run("text äöüß a\nkey Alt+O\nkey Shift+Tab\nkey F1\nkey Ctrl+F1\nkey Alt+1\nkey Enter\n"
+      "key Esc\nkey Alt+X\nkey F10\nkey Del\nkey Alt+0\n");
+  const std::vector<KeyBytes> expected = {
+      {132, 0}, {148, 0}, {129, 0}, {225, 0}, {' ', 0}, {'a', 0}, {0, 24}, {0, 15},
+      {0, 59},  {0, 94},  {0, 120}, {13, 0},  {27, 0},  {0, 45},  {0, 68}, {0, 83}, {0, 129}};
+  EXPECT_EQ(ReadAllKeys(), expected);
+}
+
+TEST_F(ScriptTest, ReadKeyCodeSetsTheExtendedFlagAndKeysComeOneAtATime) {
+  Run("key Alt+C\ntext xy\n");
+  const KeyCode alt = ReadKeyCode();
+  EXPECT_EQ(alt.code, 46);
+  EXPECT_TRUE(alt.extended);
+  // Typed keys are paced like a person's, so discarding pending keys loses none.
+  EXPECT_EQ(ReadKeyCode().code, 'x');
+  const KeyCode y = ReadKeyCode();
+  EXPECT_EQ(y.code, 'y');
+  EXPECT_FALSE(y.extended);
+}
+
+TEST_F(ScriptTest, ReadKeyCodeDiscardsFurtherPendingKeys) {
+  struct Sink : InputSink {
+    void KeyPressed(std::uint8_t, std::uint8_t) override {}
+    void PointerMoved(int, int) override {}
+    void ButtonsChanged(int) override {}
+    void QuitRequested() override {}
+    bool KeysConsumed() const override { return true; }
+    bool ButtonsSeen() const override { return true; }
+  };
+  // A backend that reports three keys at once, as a held key would.
+  struct Burst : Backend {
+    bool sent = false;
+    bool Pump(InputSink& sink) override {
+      if (sent) return false;
+      sent = true;
+      sink.KeyPressed('a', 0);
+      sink.KeyPressed(0, 72);
+      sink.KeyPressed('b', 0);
+      return true;
+    }
+    void Sleep(int, InputSink& sink) override { sink.QuitRequested(); }
+    std::uint64_t NowMs() const override { return 0; }
+    void WarpPointer(int, int) override {}
+    void SetPointerVisible(bool) override {}
+  };
+  SetBackend(std::make_unique<Burst>());
+  ASSERT_TRUE(KeyWaiting());
+  EXPECT_EQ(ReadKeyCode().code, 'a');
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(ScriptTest, ClickArrivesAtItsPositionAndNeedsStatusSelection) {
+  Run("click 120 80\nwait 100\n");
+  MouseSelectStatus();
+  MouseState seen{};
+  for (int i = 0; i < 100 && seen.buttons == 0; ++i) seen = MousePoll();
+  EXPECT_EQ(seen.x, 120);
+  EXPECT_EQ(seen.y, 80);
+  EXPECT_EQ(seen.buttons, 1);
+  EXPECT_TRUE(MouseInRect(119, 79, 121, 81));
+  EXPECT_FALSE(MouseInRect(120, 79, 121, 81));  // strictly inside only
+  for (int i = 0; i < 100 && seen.buttons != 0; ++i) seen = MousePoll();
+  EXPECT_EQ(seen.buttons, 0);
+  // Showing the pointer ends status reading: polls keep the last position.
+  MouseShow();
+  MouseSetPosition(5, 5);
+  EXPECT_EQ(MousePoll().x, 120);
+  MouseSelectStatus();
+  EXPECT_EQ(MousePoll().x, 5);
+}
+
+TEST_F(ScriptTest, RightClickAndRangeConfinement) {
+  Run("move 600 400\nrclick 630 470\nwait 100\n");
+  MouseSetRange(10, 10, 300, 200);
+  MouseSelectStatus();
+  MouseState m{};
+  for (int i = 0; i < 100 && m.buttons == 0; ++i) m = MousePoll();
+  EXPECT_EQ(m.buttons, 2);
+  EXPECT_EQ(m.x, 300);
+  EXPECT_EQ(m.y, 200);
+}
+
+TEST_F(ScriptTest, WaitAdvancesTheVirtualClockAtOnce) {
+  Run("wait 100000\n");
+  const auto start = NowMs();
+  WaitMs(5000);
+  EXPECT_EQ(NowMs() - start, 5000u);
+  EXPECT_FALSE(QuitRequested());
+}
+
+TEST_F(ScriptTest, ScriptEndRequestsQuitAndUnknownLinesAreReported) {
+  HeadlessBackend& backend = Run("key Nonsense\nfly 1 2\n# a comment\n\nquit\n");
+  EXPECT_EQ(backend.Errors().size(), 2u);
+  EXPECT_EQ(ReadKeyByte(), 0);
+  EXPECT_TRUE(QuitRequested());
+}
+
+TEST_F(ScriptTest, ShotWritesAPngThatIdentifyReadsAs640x480) {
+  const std::string file = (UniqueFolder("vdx_shot") / "shot.png").string();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  std::filesystem::remove(file);
+  dev.SetFill(1, 4);
+  dev.FillRect(0, 0, 100, 100);
+  HeadlessBackend& backend = Run("shot " + file + "\n");
+  WaitMs(10);
+  ASSERT_EQ(backend.Shots().size(), 1u);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  if (std::system("command -v identify >/dev/null 2>&1") != 0) GTEST_SKIP() << "no identify";
+  const std::string out = file + ".txt";
+  ASSERT_EQ(std::system(("identify -format '%w x %h' " + file + " > " + out).c_str()), 0);
+  std::ifstream in(out);
+  std::string size((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(size, "640 x 480");
+  std::filesystem::remove_all(std::filesystem::path(file).parent_path());
+}
+
+TEST(Keys, NamesOfTheScriptFormat) {
+  EXPECT_EQ(KeyByName("alt+z"), (KeyBytes{0, 44}));
+  EXPECT_EQ(KeyByName("PgDn"), (KeyBytes{0, 81}));
+  EXPECT_EQ(KeyByName("Shift+F2"), (KeyBytes{0, 85}));
+  EXPECT_EQ(KeyByName("Alt+F1"), (KeyBytes{0, 104}));
+  EXPECT_EQ(KeyByName("Alt+9"), (KeyBytes{0, 128}));
+  EXPECT_EQ(KeyByName("Ctrl+C"), (KeyBytes{3, 0}));
+  EXPECT_EQ(KeyByName("F11"), std::nullopt);
+  EXPECT_EQ(KeyByName("Alt+"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vdx::platform

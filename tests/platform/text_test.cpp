@@ -1,0 +1,125 @@
+#include <string>
+
+#include "device_fixture.h"
+#include "platform/codepage.h"
+
+namespace vdx::platform {
+namespace {
+
+// Bounding box of everything drawn in colour c.
+struct Box {
+  int x1 = 9999, y1 = 9999, x2 = -1, y2 = -1;
+};
+Box Extent(const GraphicsDevice& dev, int c) {
+  Box b;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (dev.ReadPixel(x, y) != c) continue;
+      b = {std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x), std::max(b.y2, y)};
+    }
+  }
+  return b;
+}
+
+TEST_F(DeviceTest, BitmapFontIsEightPixelsPerCharacterAtSizeOne) {
+  EXPECT_EQ(dev.TextPixelWidth("Hallo"), 40);
+  EXPECT_EQ(dev.TextPixelHeight("Hallo"), 8);
+  dev.SetFont(0, 0, 2);
+  EXPECT_EQ(dev.TextPixelWidth("Hallo"), 80);
+  EXPECT_EQ(dev.TextPixelHeight("Hallo"), 16);
+}
+
+TEST_F(DeviceTest, BitmapTextStartsAtItsTopLeftCornerAndDrawTextHereAdvances) {
+  dev.SetDrawColor(14);
+  dev.MoveCursor(100, 50);
+  dev.DrawTextHere("H");
+  EXPECT_EQ(dev.CursorX(), 108);
+  dev.DrawTextHere("H");
+  const Box b = Extent(dev, 14);
+  EXPECT_GE(b.x1, 100);
+  EXPECT_GE(b.y1, 50);
+  EXPECT_LE(b.x2, 115);
+  EXPECT_LE(b.y2, 57);
+  EXPECT_GT(b.x2, 108);  // the second H
+}
+
+TEST_F(DeviceTest, JustificationPlacesTheTextBox) {
+  dev.SetDrawColor(2);
+  dev.SetTextAlign(2, 0);  // right, bottom
+  dev.DrawText(300, 200, "\xDB\xDB");  // full blocks: the box itself
+  const Box b = Extent(dev, 2);
+  EXPECT_EQ(b.x2, 300);
+  EXPECT_EQ(b.x1, 285);
+  EXPECT_EQ(b.y2, 200);
+  EXPECT_EQ(b.y1, 193);
+  dev.Reset();
+  dev.SetDrawColor(2);
+  dev.SetTextAlign(1, 1);
+  dev.DrawText(300, 200, "\xDB\xDB");
+  const Box c = Extent(dev, 2);
+  EXPECT_EQ(c.x1 + c.x2, 2 * 300 + 1);  // 16 x 8 pixels: 7 before the anchor, 8 after
+  EXPECT_EQ(c.y1 + c.y2, 2 * 200 + 1);
+}
+
+TEST_F(DeviceTest, UmlautsAndSharpSDrawInEveryFont) {
+  const std::string letters = Utf8ToCp437("äöüÄÖÜß");
+  ASSERT_EQ(letters.size(), 7u);
+  for (int font : {0, 1, 3}) {
+    for (char c : letters) {
+      dev.Reset();
+      dev.SetFont(font, 0, font == 0 ? 1 : 4);
+      dev.SetDrawColor(15);
+      dev.DrawText(100, 100, std::string(1, c));
+      EXPECT_GT(CountColour(15), 4) << "font " << font << " char " << int(static_cast<unsigned char>(c));
+    }
+  }
+}
+
+TEST_F(DeviceTest, StrokedUmlautsHaveDotsAboveTheBaseLetter) {
+  dev.SetFont(3, 0, 4);
+  dev.SetDrawColor(15);
+  dev.DrawText(100, 100, "o");
+  const Box plain = Extent(dev, 15);
+  dev.Reset();
+  dev.SetFont(3, 0, 4);
+  dev.DrawText(100, 100, Utf8ToCp437("ö"));
+  const Box umlaut = Extent(dev, 15);
+  EXPECT_LT(umlaut.y1, plain.y1 - 1);
+  EXPECT_EQ(umlaut.y2, plain.y2);
+  EXPECT_EQ(dev.TextPixelWidth(Utf8ToCp437("ö")), dev.TextPixelWidth("o"));
+}
+
+TEST_F(DeviceTest, StrokedTextsFitWhereTheProgramPlacesThem) {
+  dev.SetFont(3, 0, 2);
+  EXPECT_LE(175 + dev.TextPixelWidth("ACHTUNG! Fehler bei der Eingabe!"), 505);
+  EXPECT_LE(185 + dev.TextPixelWidth(Utf8ToCp437("Bitte warten! Berechnung läuft!")), 505);
+  dev.SetFont(1, 0, 4);
+  EXPECT_LE(15 + dev.TextPixelWidth("VORLANDIX VERSION 2.0"), 600);
+  EXPECT_LE(dev.TextPixelHeight("V"), 90);
+  for (char c : std::string("MERIDOSTAPRESENTSVORLANDIX")) {
+    EXPECT_LE(dev.TextPixelWidth(std::string(1, c)), 55) << c;
+  }
+  dev.SetFont(1, 0, 3);
+  EXPECT_LE(dev.TextPixelHeight("EINGABE"), 30);
+  // Every stroked size grows with its factor.
+  int previous = 0;
+  for (int size = 1; size <= 10; ++size) {
+    dev.SetFont(1, 0, size);
+    EXPECT_GT(dev.TextPixelWidth("VORLANDIX"), previous) << size;
+    previous = dev.TextPixelWidth("VORLANDIX");
+  }
+}
+
+TEST_F(DeviceTest, StrokedTextTopAlignedStartsAtTheAnchor) {
+  dev.SetFont(1, 0, 4);
+  dev.SetDrawColor(15);
+  dev.DrawText(50, 100, "H");
+  const Box b = Extent(dev, 15);
+  EXPECT_NEAR(b.y1, 100, 1);
+  EXPECT_NEAR(b.y2 - b.y1 + 1, dev.TextPixelHeight("H"), 2);
+  EXPECT_GE(b.x1, 50);
+  EXPECT_LE(b.x2, 50 + dev.TextPixelWidth("H"));
+}
+
+}  // namespace
+}  // namespace vdx::platform

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Drives the window backend under Xvfb with xdotool: typed keys and a click must arrive as
+# the program's codes, and waiting idle must stay under 2 % of a core.
+# Usage: window_smoke.sh PROBE. Exits 77 (skipped) without Xvfb or xdotool.
+set -euo pipefail
+probe=$1
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb/xdotool"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+probe_pid=""
+cleanup() {
+  [[ -n $probe_pid ]] && kill "$probe_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+export LANG=C.UTF-8
+
+scale=2
+"$probe" --scale $scale >"$work/log" 2>"$work/err" &
+probe_pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$probe_pid" | head -1)
+xdotool windowfocus --sync "$wid"
+for _ in $(seq 100); do grep -q ready "$work/log" && break; sleep 0.05; done
+
+xdotool type --delay 40 'aäöüß'
+for k in alt+o shift+Tab F1 ctrl+F1 alt+1 Return; do
+  xdotool key --delay 40 "$k"
+  sleep 0.05
+done
+xdotool mousemove --window "$wid" 201 101 click 1
+sleep 0.3
+
+# Idle: CPU time of the probe over two seconds of waiting for input.
+ticks() { awk '{print $14 + $15}' "/proc/$probe_pid/stat"; }
+before=$(ticks)
+sleep 2
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+percent=$(( (after - before) * 100 * 100 / (hz * 2) ))  # hundredths of a percent
+
+xdotool key Escape
+wait "$probe_pid" || true
+probe_pid=""
+
+expected="ready scale 2
+key 97
+key 132
+key 148
+key 129
+key 225
+key 0 24
+key 0 15
+key 0 59
+key 0 94
+key 0 120
+key 13
+click 100 50 1
+bye"
+status=0
+if [[ $(cat "$work/log") != "$expected" ]]; then
+  echo "unexpected input log:"; cat "$work/log"; cat "$work/err"; status=1
+fi
+echo "idle CPU: $((percent / 100)).$(printf %02d $((percent % 100))) % of a core"
+if (( percent >= 200 )); then echo "idle wait uses too much CPU"; status=1; fi
+exit $status
