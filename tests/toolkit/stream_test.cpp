@@ -245,6 +245,28 @@ TEST_F(RoundTripTest, HostileStreamsFailWithoutHarm) {
   EXPECT_EQ(Windowing().App, app.get());
 }
 
+TEST_F(RoundTripTest, CorruptedBytesNeverCrashTheReader) {
+  auto window = std::make_unique<DocumentWindow>(10, 10, 400, 300, 11005, 0, 63, "Dok", 0, 0);
+  auto book = std::make_unique<Notebook>(0, 0, 300, 200, 0, 0);
+  book->AddPage("{E}ins", 18, 100);
+  book->InsertIntoPage(std::make_unique<ListBox>(0, 0, 100, 60, 7, false, false, 1, 0,
+                                                 NewNode("a", NewNode("b", nullptr))),
+                       100);
+  window->Insert(std::move(book));
+  window->Insert(std::make_unique<RadioGroup>(30, NewRadio(1, 1, 0, 31, 2, "x", nullptr)));
+  const auto bytes = Stored(*window);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::uint8_t value : {std::uint8_t{0}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {
+      auto corrupt = bytes;
+      corrupt[i] = value;
+      ObjectStream in(corrupt);
+      auto loaded = ReadObject(in);
+      if (loaded) Stored(*loaded);
+    }
+  }
+  EXPECT_EQ(Windowing().App, app.get());
+}
+
 TEST_F(RoundTripTest, SettingsRoundTripAndAShortFileChangesNothing) {
   ColorScheme()[scheme::kText] = 9;
   Windowing().PrinterPort = "LPT2";
