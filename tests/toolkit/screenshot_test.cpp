@@ -48,9 +48,8 @@ TEST_F(UiTest, ScreenshotOfEveryControl) {
   book->InsertIntoPage(std::make_unique<Button>(10, 30, 120, 50, 0, 13, "Zweite"), 101);
   Add(std::move(book));
   app->WindowByNumber(11001)->Open = true;
+  main->Current() = main->Children().IndexOf(list);  // the focus on the list
   Show();
-  main->UseClient();
-  main->SelectItem(main->Children().IndexOf(list), true);
 
   const std::filesystem::path shots = std::filesystem::path(VDX_BINARY_DIR) / "shots";
   std::filesystem::create_directories(shots);
