@@ -2,6 +2,7 @@
 
 #include "colour_scheme.h"
 #include "draw_helpers.h"
+#include "event.h"
 #include "icons.h"
 
 namespace vdx::toolkit {
@@ -13,6 +14,8 @@ struct ToolkitState {
   RgbPalette startup_palette;
   IconList icons;
   DrawState draw;
+  EventRecord event;
+  WindowingState windowing;
 };
 
 ToolkitState& State();
@@ -28,6 +31,12 @@ inline RgbPalette& RgbTable() {
 }
 inline RgbPalette& StartupPalette() {
   return State().startup_palette;
+}
+inline EventRecord& Event() {
+  return State().event;
+}
+inline WindowingState& Windowing() {
+  return State().windowing;
 }
 inline IconList& Icons() {
   return State().icons;

@@ -1,0 +1,460 @@
+#include "application.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+#include "icons.h"
+#include "input.h"
+#include "palette_file.h"
+#include "platform/graphics_device.h"
+#include "platform/services.h"
+#include "toolkit_state.h"
+#include "video_palette.h"
+#include "window.h"
+
+namespace vdx::toolkit {
+
+namespace {
+
+using platform::Device;
+
+constexpr int kMaxCodeEntries = 1024;
+constexpr int kMaxWindows = 1024;
+constexpr std::size_t kSchemeBytes = 256;
+constexpr std::size_t kPortBytes = 256;
+constexpr std::size_t kRgbBytes = 1536;
+
+bool StrictlyAround(const Window& outer, const Window& inner) {
+  return outer.X1 < inner.X1 && outer.Y1 < inner.Y1 && outer.X2 > inner.X2 && outer.Y2 > inner.Y2;
+}
+
+// The items of a comma-separated list.
+template <class F>
+void ForItems(std::string_view list, F f) {
+  while (true) {
+    const std::size_t comma = list.find(',');
+    f(list.substr(0, comma));
+    if (comma == std::string_view::npos) return;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+}  // namespace
+
+// PrinterCodes
+
+PrinterCodes::PrinterCodes(ObjectStream& stream, SingleTag) {
+  Name = stream.GetFixedText(kMaxName);
+  Code = stream.GetFixedText(kMaxCode);
+}
+
+PrinterCodes::PrinterCodes(ObjectStream& stream) : PrinterCodes(stream, SingleTag{}) {
+  PrinterCodes* tail = this;
+  int count = 1;
+  while (stream.GetLink() && stream.Ok()) {
+    if (++count > kMaxCodeEntries) {
+      stream.Fail();
+      return;
+    }
+    tail->Next.reset(new PrinterCodes(stream, SingleTag{}));
+    tail = tail->Next.get();
+  }
+  // Keeps the list's end marker even for a stream written without it.
+  if (!tail->Name.empty() || !tail->Code.empty()) tail->Next = std::make_unique<PrinterCodes>();
+}
+
+PrinterCodes::~PrinterCodes() {
+  while (Next) Next = std::move(Next->Next);
+}
+
+void PrinterCodes::Store(ObjectStream& stream) const {
+  for (const PrinterCodes* entry = this; entry; entry = entry->Next.get()) {
+    stream.PutFixedText(entry->Name, kMaxName);
+    stream.PutFixedText(entry->Code, kMaxCode);
+    stream.PutLink(entry->Next != nullptr);
+  }
+}
+
+void PrinterCodes::Add(std::string_view name, std::string_view codeText) {
+  PrinterCodes* last = this;
+  while (last->Next) last = last->Next.get();
+  last->Name = std::string(name.substr(0, kMaxName));
+  last->SetCode(codeText);
+  last->Next = std::make_unique<PrinterCodes>();
+}
+
+void PrinterCodes::SetCode(std::string_view codeText) {
+  Code.clear();
+  auto append = [this](char c) {
+    if (Code.size() < kMaxCode) Code.push_back(c);
+  };
+  ForItems(codeText, [&](std::string_view item) {
+    if (!item.empty() && item.front() == '#') {
+      item.remove_prefix(1);
+      unsigned value = 0;
+      while (!item.empty() && item.front() >= '0' && item.front() <= '9') {
+        value = std::min(value * 10 + static_cast<unsigned>(item.front() - '0'), 255u * 10);
+        item.remove_prefix(1);
+      }
+      append(static_cast<char>(value & 0xFF));
+    }
+    for (char c : item) append(c);
+  });
+}
+
+const PrinterCodes* PrinterCodes::Find(std::string_view name) const {
+  for (const PrinterCodes* entry = this; entry; entry = entry->Next.get()) {
+    if (entry->Name == name) return entry;
+  }
+  return nullptr;
+}
+
+std::string PrinterCodes::Lookup(std::string_view name) const {
+  const PrinterCodes* entry = Find(name);
+  return entry ? entry->Code : std::string();
+}
+
+void PrinterCodes::Change(std::string_view name, std::string_view codeText) {
+  if (auto* entry = const_cast<PrinterCodes*>(Find(name))) entry->SetCode(codeText);
+}
+
+bool PrinterCodes::Emit(std::string_view names, std::ostream& out) const {
+  ForItems(names, [&](std::string_view name) {
+    if (const PrinterCodes* entry = Find(name)) out << entry->Code;
+  });
+  return static_cast<bool>(out);
+}
+
+// WindowList
+
+WindowList::WindowList(ObjectStream& stream) {
+  const int count = stream.GetU16();
+  if (count > kMaxWindows) {
+    stream.Fail();
+    return;
+  }
+  for (int i = 0; i < count && stream.Ok(); ++i) {
+    auto window = ReadObjectAs<Window>(stream);
+    if (!window) {
+      stream.Fail();
+      return;
+    }
+    Items.push_back(std::move(window));
+  }
+}
+
+void WindowList::Store(ObjectStream& stream) const {
+  stream.PutU16(static_cast<std::uint16_t>(Items.size()));
+  for (const auto& window : Items) WriteObject(stream, window.get());
+}
+
+// Application
+
+Application::Application() : Codes(std::make_unique<PrinterCodes>()) {
+  Windowing().Clip = Clip.get();
+  platform::MouseSetPosition(5, 5);
+  Windowing().App = this;
+}
+
+Application::Application(ObjectStream& stream) {
+  Clip = ReadObject(stream);
+  if (auto list = ReadObjectAs<WindowList>(stream)) Windows.Items = std::move(list->Items);
+  Codes = ReadObjectAs<PrinterCodes>(stream);
+  if (!Codes) Codes = std::make_unique<PrinterCodes>();
+  // A failed load must not take the running application's place.
+  if (!stream.Ok()) return;
+  Windowing().CurrentWindow = nullptr;
+  Windowing().Clip = Clip.get();
+  Windowing().App = this;
+}
+
+Application::~Application() {
+  ReleasePressedViews();
+  if (Windowing().App == this) Windowing().App = nullptr;
+  if (Windowing().Clip == Clip.get()) Windowing().Clip = nullptr;
+}
+
+void Application::Store(ObjectStream& stream) const {
+  WriteObject(stream, Clip.get());
+  WriteObject(stream, &Windows);
+  WriteObject(stream, Codes.get());
+}
+
+bool Application::WriteSettings(std::ostream& out) const {
+  const PaletteFileBytes palette = EncodePaletteFile(ColorScheme(), RgbTable());
+  std::vector<char> bytes(palette.begin(), palette.begin() + kSchemeBytes);
+  const std::string& port = Windowing().PrinterPort;
+  bytes.push_back(static_cast<char>(std::min<std::size_t>(port.size(), 255)));
+  for (std::size_t i = 0; i < kPortBytes - 1; ++i) bytes.push_back(i < port.size() ? port[i] : 0);
+  bytes.insert(bytes.end(), palette.begin() + kSchemeBytes, palette.end());
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool Application::ReadSettings(std::istream& in) {
+  std::vector<char> bytes(kSchemeBytes + kPortBytes + kRgbBytes);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+  PaletteFileBytes palette{};
+  std::copy_n(bytes.begin(), kSchemeBytes, palette.begin());
+  std::copy_n(bytes.begin() + kSchemeBytes + kPortBytes, kRgbBytes, palette.begin() + kSchemeBytes);
+  DecodePaletteFile(palette, ColorScheme(), RgbTable());
+  const auto length = static_cast<std::uint8_t>(bytes[kSchemeBytes]);
+  Windowing().PrinterPort.assign(bytes.begin() + kSchemeBytes + 1,
+                                 bytes.begin() + kSchemeBytes + 1 + length);
+  ApplyRgbTable();
+  return true;
+}
+
+void Application::InsertWindow(std::unique_ptr<Window> window) {
+  if (!window) return;
+  if (Windows.Items.empty()) {
+    window->Open = true;
+    Active = window.get();
+    Windowing().MainWindowNumber = window->CommandNo;
+    ActivateWindow();
+  }
+  Windows.Items.push_back(std::move(window));
+}
+
+void Application::InsertInto(std::unique_ptr<View> view, std::uint16_t windowNumber) {
+  if (Window* window = WindowByNumber(windowNumber)) window->Insert(std::move(view));
+}
+
+void Application::SetDataOf(std::uint16_t windowNumber, std::uint16_t command,
+                            const DataRecord& record) {
+  if (Window* window = WindowByNumber(windowNumber)) window->SetDataOf(command, record);
+}
+
+void Application::GetDataOf(std::uint16_t windowNumber, std::uint16_t command, DataRecord& record) {
+  if (Window* window = WindowByNumber(windowNumber)) window->GetDataOf(command, record);
+}
+
+void Application::ReleasePressed() {
+  ReleasePressedViews();
+}
+
+void Application::Help(std::uint16_t) {}
+
+void Application::ActivateWindow() {
+  if (!Active) return;
+  auto& windowing = Windowing();
+  const Insets insets = Active->ClientInsets();
+  windowing.OriginX = Active->OriginX;
+  windowing.OriginY = Active->OriginY;
+  windowing.WindowX = Active->X1;
+  windowing.WindowY = Active->Y1;
+  windowing.ClientInsets = insets;
+  windowing.CurrentWindow = Active;
+  SetViewport(Active->X1 + insets.left, Active->Y1 + insets.top, Active->X2 - insets.right,
+              Active->Y2 - insets.bottom);
+}
+
+void Application::Raise(Window* window) {
+  auto& items = Windows.Items;
+  const auto hit = std::find_if(items.begin(), items.end(),
+                                [window](const auto& item) { return item.get() == window; });
+  if (hit == items.end()) return;
+  std::rotate(hit, hit + 1, items.end());
+}
+
+void Application::SelectWindow(std::uint16_t number) {
+  Window* window = WindowByNumber(number);
+  if (!window) return;
+  const bool wasActive = window == Active;
+  window->Open = true;
+  Active = window;
+  ActivateWindow();
+  if (!wasActive) {
+    Raise(window);
+    window->Draw();
+  }
+  window->HandleEvent();
+}
+
+void Application::DispatchAtMouse() {
+  auto& event = Event();
+  Window* remembered = Active;
+  Active = nullptr;
+  if (event.MouseButtons == 0) event.MouseButtons = 1;
+  auto& items = Windows.Items;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if ((*it)->IsHit() && (*it)->Open) {
+      Active = it->get();
+      break;
+    }
+  }
+  PollMouse();
+  if (!Active) {
+    Active = remembered;
+    if (Active) {
+      ActivateWindow();
+      Active->HandleEvent();
+    }
+    return;
+  }
+  ActivateWindow();
+  if (Active != remembered) {
+    if (Active != items.back().get()) Active->Draw();
+    Raise(Active);
+  }
+  PollMouse();
+  Active->HandleEvent();
+}
+
+std::uint16_t Application::MaxWindowNumber(const WindowList& list) const {
+  std::uint16_t largest = 0;
+  for (const auto& window : list.Items) largest = std::max(largest, window->CommandNo);
+  return largest;
+}
+
+void Application::RedrawAll() {
+  auto& items = Windows.Items;
+  Window* last = nullptr;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Window& window = *items[i];
+    if (!window.Open) continue;
+    const bool covered = std::any_of(
+        items.begin() + static_cast<std::ptrdiff_t>(i) + 1, items.end(),
+        [&window](const auto& later) { return later->Open && StrictlyAround(*later, window); });
+    if (covered) continue;
+    window.Draw();
+    last = &window;
+  }
+  if (last && last != Active) {
+    Raise(last);
+    Active = last;
+  }
+  if (Active) {
+    ActivateWindow();
+    return;
+  }
+  auto& windowing = Windowing();
+  windowing.OriginX = windowing.OriginY = windowing.WindowX = windowing.WindowY = 0;
+  windowing.ClientInsets = {};
+}
+
+void Application::ToggleCommand(std::uint16_t command) {
+  for (const auto& window : Windows.Items) window->ToggleCommand(command);
+}
+
+void Application::HandleCommand() {
+  Event().Command = 0;
+  Event().CommandSource = nullptr;
+}
+
+void Application::Idle() {}
+
+bool Application::InputWaiting() {
+  return KeyIsWaiting() || Event().MouseButtons != 0;
+}
+
+void Application::Run() {
+  auto& event = Event();
+  PollMouse();
+  // The first pass works on the position just remembered: a press it showed is not lost.
+  bool polled = true;
+  while (!event.EndModal) {
+    if (!polled) PollMouse();
+    polled = false;
+    Idle();
+    if (!InputWaiting()) {
+      // The window was closed or the script ended: nothing more will come.
+      if (platform::QuitRequested()) event.EndModal = true;
+      continue;
+    }
+    BeginStep();
+    PollMouse();
+    DispatchAtMouse();
+    if (Active) {
+      Active->CommandHook();
+      HandleCommand();
+    }
+    event.DrawNow = true;
+    ReleasePressed();
+    event.DrawNow = false;
+    EndStep();
+  }
+}
+
+void Application::ExecModal(Window& dialog) {
+  auto& event = Event();
+  Windowing().App = this;
+  // A dialog opened from within a step takes its own steps from the live devices.
+  FollowLivePointer();
+  while (!event.EndModal) {
+    PollMouse();
+    Idle();
+    if (!InputWaiting()) {
+      if (platform::QuitRequested()) break;
+      continue;
+    }
+    BeginStep();
+    dialog.HandleEvent();
+    if (!event.EndModal) dialog.CommandHook();
+    ReleasePressed();
+    EndStep();
+  }
+  event.EndModal = false;
+}
+
+Window* Application::FindWindow(const WindowList& list, std::uint16_t number) const {
+  for (const auto& window : list.Items) {
+    if (window->CommandNo == number) return window.get();
+  }
+  return nullptr;
+}
+
+Window* Application::WindowByNumber(std::uint16_t number) const {
+  return FindWindow(Windows, number);
+}
+
+void Application::MoveView(View* view, std::uint16_t fromNumber, std::uint16_t toNumber) {
+  Window* from = WindowByNumber(fromNumber);
+  if (!from) return;
+  std::unique_ptr<View> taken = from->Children().Remove(view);
+  if (!taken) return;
+  if (from->Current() >= from->Children().Count()) from->Current() = 0;
+  InsertInto(std::move(taken), toNumber);
+}
+
+void Application::SetKindRange(Group& group, std::uint16_t firstCommand, std::uint16_t lastCommand,
+                               std::uint8_t kind) {
+  for (unsigned command = firstCommand; command <= lastCommand; ++command) {
+    if (View* view = group.FindByCommand(static_cast<std::uint16_t>(command))) {
+      view->SetKind(kind);
+    }
+  }
+}
+
+// Start and stop
+
+bool StartToolkit(std::string_view driverPath) {
+  auto& device = Device();
+  if (!device.IsOpen() && !device.OpenDevice(driverPath)) return false;
+  ReadHardwarePalette();
+  Event() = EventRecord{};
+  Windowing() = WindowingState{};
+  auto& windowing = Windowing();
+  windowing.MaxX = platform::GraphicsDevice::kWidth - 1;
+  windowing.MaxY = platform::GraphicsDevice::kHeight - 1;
+  windowing.DeviceOpen = true;
+  ChooseDrawVariants();
+  SetViewport(1, 1, windowing.MaxX, windowing.MaxY);
+  LoadIcons();
+  SetScreenViewport();
+  FillArea(0, 0, windowing.MaxX, windowing.MaxY, SchemeColor(scheme::kBackground));
+  SetViewport(1, 1, windowing.MaxX, windowing.MaxY);
+  LoadPaletteFile();
+  return true;
+}
+
+void StopToolkit(std::unique_ptr<Application> app) {
+  FreeIcons();
+  app.reset();
+  RestoreStartupPalette();
+  Device().CloseDevice();
+  Windowing().DeviceOpen = false;
+}
+
+}  // namespace vdx::toolkit

@@ -1,0 +1,132 @@
+#include "input.h"
+
+#include <algorithm>
+
+#include "platform/services.h"
+#include "toolkit_state.h"
+#include "view.h"
+
+namespace vdx::toolkit {
+
+namespace {
+constexpr int kSolidFill = 1;
+}
+
+PointerHidden::PointerHidden() {
+  platform::MouseHide();
+}
+
+PointerHidden::~PointerHidden() {
+  platform::MouseShow();
+  platform::MouseSelectStatus();
+}
+
+void PollMouse() {
+  auto& event = Event();
+  const auto& w = Windowing();
+  if (w.InStep) {
+    event.MouseX = w.StepX;
+    event.MouseY = w.StepY;
+    event.MouseButtons = w.StepButtons;
+    return;
+  }
+  // Any other mouse call ends status reading; a poll always wants the live state.
+  platform::MouseSelectStatus();
+  const platform::MouseState m = platform::MousePoll();
+  event.MouseX = m.x;
+  event.MouseY = m.y;
+  event.MouseButtons = m.buttons;
+}
+
+void BeginStep() {
+  auto& w = Windowing();
+  w.InStep = true;
+  w.StepKeyRead = false;
+  w.StepX = Event().MouseX;
+  w.StepY = Event().MouseY;
+  w.StepButtons = Event().MouseButtons;
+}
+
+void EndStep() {
+  // Keys typed while the step ran make the next steps: reading a key already dropped the
+  // ones that were waiting behind it.
+  Windowing().InStep = false;
+  Event().KeyCode = 0;
+}
+
+void FollowLivePointer() {
+  Windowing().InStep = false;
+}
+
+void ReadKey() {
+  Windowing().StepKeyRead = true;
+  const platform::KeyCode key = platform::ReadKeyCode();
+  Event().KeyCode = key.code;
+  Event().KeyExtended = key.extended;
+}
+
+bool KeyIsWaiting() {
+  const auto& w = Windowing();
+  if (w.InStep && w.StepKeyRead) return false;
+  return platform::KeyWaiting();
+}
+
+void DiscardKeys() {
+  // Within a step the key was read already and later ones wait for the step's end.
+  if (Windowing().InStep) return;
+  while (platform::KeyWaiting()) platform::ReadKeyCode();
+}
+
+void ConsumeKey() {
+  Event().KeyCode = 0;
+  Event().KeyExtended = false;
+}
+
+bool ExtendedKey(std::uint8_t scan) {
+  return Event().KeyExtended && Event().KeyCode == scan;
+}
+
+bool MouseInside(int x1, int y1, int x2, int y2) {
+  const auto& event = Event();
+  return x1 < event.MouseX && event.MouseX < x2 && y1 < event.MouseY && event.MouseY < y2;
+}
+
+void SetViewport(int x1, int y1, int x2, int y2) {
+  const auto& w = Windowing();
+  x1 = std::clamp(x1, 0, w.MaxX);
+  x2 = std::clamp(x2, 0, w.MaxX);
+  y1 = std::clamp(y1, 0, w.MaxY);
+  y2 = std::clamp(y2, 0, w.MaxY);
+  platform::Device().SetClipView(x1, y1, std::max(x1, x2), std::max(y1, y2), true);
+  RefreshViewport();
+}
+
+void SetScreenViewport() {
+  SetViewport(0, 0, Windowing().MaxX, Windowing().MaxY);
+}
+
+void RefreshViewport() {
+  Windowing().Viewport = platform::Device().CurrentClipView();
+}
+
+int SchemeColor(scheme::Entry entry) {
+  return ColorScheme()[entry];
+}
+
+void FillArea(int x1, int y1, int x2, int y2, int color) {
+  auto& device = platform::Device();
+  device.SetFill(kSolidFill, color);
+  device.FillRect(x1, y1, x2, y2);
+}
+
+void ReleasePressedViews() {
+  auto& pressed = Event().PressedViews;
+  while (!pressed.empty()) {
+    View* view = pressed.back();
+    pressed.pop_back();
+    view->Release();
+  }
+  Event().KeyExtended = false;
+}
+
+}  // namespace vdx::toolkit

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "colour_scheme.h"
+
+namespace vdx::toolkit {
+
+// Hides the pointer while a routine draws; shows it again with status reading selected.
+class PointerHidden {
+ public:
+  PointerHidden();
+  ~PointerHidden();
+  PointerHidden(const PointerHidden&) = delete;
+  PointerHidden& operator=(const PointerHidden&) = delete;
+};
+
+// Position and buttons of the pointer into Event, in screen coordinates; during an input step
+// those of the step's start.
+void PollMouse();
+// An input step begins with the pointer state Event holds, or ends.
+void BeginStep();
+void EndStep();
+// The rest of the step follows the live pointer (loops that wait for the next click).
+void FollowLivePointer();
+// One key into KeyCode and KeyExtended; every further waiting key is dropped.
+void ReadKey();
+bool KeyIsWaiting();
+void DiscardKeys();
+// Clears KeyCode and KeyExtended.
+void ConsumeKey();
+// The extended key with that scan code is the step's key.
+bool ExtendedKey(std::uint8_t scan);
+
+// Strictly inside, for Event's pointer position.
+bool MouseInside(int x1, int y1, int x2, int y2);
+
+// The viewport with clipping, and the toolkit's copy of it.
+void SetViewport(int x1, int y1, int x2, int y2);
+void SetScreenViewport();
+void RefreshViewport();
+
+int SchemeColor(scheme::Entry entry);
+// Fills without bevel, in the current viewport.
+void FillArea(int x1, int y1, int x2, int y2, int color);
+
+// Takes every view off PressedViews, most recent first, and releases it; clears
+// KeyExtended.
+void ReleasePressedViews();
+
+}  // namespace vdx::toolkit

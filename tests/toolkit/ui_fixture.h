@@ -1,0 +1,115 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics_device.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/services.h"
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/toolkit_state.h"
+#include "toolkit/window.h"
+
+namespace vdx::toolkit {
+
+// One command as the application's handler saw it.
+struct SeenCommand {
+  std::uint16_t command;
+  std::uint16_t info;
+  std::string chosen;
+  bool operator==(const SeenCommand&) const = default;
+};
+
+// Records every command that reaches the handler; OnCommand may look at the screen mid-step.
+class RecordingApp : public Application {
+ public:
+  void HandleCommand() override {
+    const auto& event = Event();
+    if (event.Command != 0) {
+      seen.push_back({event.Command, event.CommandInfo, event.ChosenText});
+      if (OnCommand) OnCommand(event.Command);
+    }
+    Application::HandleCommand();
+  }
+  std::vector<std::uint16_t> Commands() const {
+    std::vector<std::uint16_t> commands;
+    for (const auto& s : seen) commands.push_back(s.command);
+    return commands;
+  }
+  std::vector<SeenCommand> seen;
+  std::function<void(std::uint16_t)> OnCommand;
+};
+
+// A started toolkit with a recording application and a full-screen main window whose client
+// area starts at screen (3, 20).
+class UiTest : public ::testing::Test {
+ protected:
+  static constexpr int kClientX = 3;
+  static constexpr int kClientY = 20;
+  static constexpr std::uint8_t kMainFlags = window_flag::kClose | window_flag::kTitleBar;
+
+  void SetUp() override {
+    platform::ResetServices();
+    ResetToolkitState();
+    ASSERT_TRUE(StartToolkit(""));
+    platform::Device().Reset();
+    RegisterToolkitTypes();
+    app = std::make_unique<RecordingApp>();
+    auto window = std::make_unique<DocumentWindow>(0, 0, 639, 479, 11000, 0, kMainFlags,
+                                                   "Hauptfenster", 0, 0);
+    main = window.get();
+    app->InsertWindow(std::move(window));
+  }
+
+  void TearDown() override {
+    app.reset();
+    platform::ResetServices();
+    ResetToolkitState();
+  }
+
+  template <class V>
+  V* Add(std::unique_ptr<V> view, Window* window = nullptr) {
+    V* raw = view.get();
+    (window ? window : main)->Insert(std::move(view));
+    return raw;
+  }
+
+  void Show() { app->RedrawAll(); }
+
+  // Runs the main loop over a fresh script; returns the backend for its state.
+  platform::HeadlessBackend& RunScript(const std::string& script) {
+    Install(script);
+    Event().EndModal = false;
+    app->Run();
+    return *backend;
+  }
+
+  void Install(const std::string& script) {
+    platform::ResetServices();
+    auto headless =
+        std::make_unique<platform::HeadlessBackend>(platform::HeadlessBackend::FromString(script));
+    backend = headless.get();
+    platform::SetBackend(std::move(headless));
+  }
+
+  // Screen coordinates of a point of the main window's client area.
+  static std::string At(int x, int y) {
+    return std::to_string(x + kClientX) + " " + std::to_string(y + kClientY);
+  }
+
+  static int Pixel(int x, int y) {
+    return platform::Device().PagePixels(0)[static_cast<std::size_t>(y * 640 + x)];
+  }
+
+  std::unique_ptr<RecordingApp> app;
+  DocumentWindow* main = nullptr;
+  platform::HeadlessBackend* backend = nullptr;
+};
+
+}  // namespace vdx::toolkit
