@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "formula/real6.h"
+
 namespace vdx::toolkit {
 
 namespace {
@@ -11,9 +13,6 @@ std::map<std::uint16_t, Loader>& Registry() {
   static std::map<std::uint16_t, Loader> registry;
   return registry;
 }
-
-constexpr int kExponentBias = 129;
-constexpr int kFractionBits = 39;
 
 }  // namespace
 
@@ -112,39 +111,11 @@ bool ObjectStream::Enter() {
 }
 
 std::array<std::uint8_t, 6> EncodeReal6(double v) {
-  std::array<std::uint8_t, 6> bytes{};
-  if (v == 0.0 || std::isnan(v)) return bytes;
-  const bool negative = v < 0;
-  int exp = 0;
-  const double mantissa = std::frexp(std::fabs(v), &exp);  // in [0.5, 1)
-  int exponent = exp - 1 + kExponentBias;
-  auto fraction = static_cast<std::uint64_t>(
-      std::llround((mantissa * 2.0 - 1.0) * std::ldexp(1.0, kFractionBits)));
-  if (fraction >> kFractionBits) {
-    fraction = 0;
-    ++exponent;
-  }
-  if (exponent < 1) return bytes;
-  if (exponent > 255 || std::isinf(v)) {
-    exponent = 255;
-    fraction = (std::uint64_t{1} << kFractionBits) - 1;
-  }
-  bytes[0] = static_cast<std::uint8_t>(exponent);
-  for (int i = 1; i <= 5; ++i) {
-    bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(fraction & 0xFF);
-    fraction >>= 8;
-  }
-  if (negative) bytes[5] |= 0x80;
-  return bytes;
+  return formula::Real6(v).ToBytes();
 }
 
 double DecodeReal6(const std::array<std::uint8_t, 6>& bytes) {
-  if (bytes[0] == 0) return 0.0;
-  std::uint64_t fraction = bytes[5] & 0x7F;
-  for (int i = 4; i >= 1; --i) fraction = (fraction << 8) | bytes[static_cast<std::size_t>(i)];
-  const double magnitude = std::ldexp(
-      1.0 + std::ldexp(static_cast<double>(fraction), -kFractionBits), bytes[0] - kExponentBias);
-  return (bytes[5] & 0x80) ? -magnitude : magnitude;
+  return formula::Real6::FromBytes(bytes).Value();
 }
 
 void RegisterType(std::uint16_t id, Loader loader) {
