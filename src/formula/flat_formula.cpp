@@ -16,6 +16,14 @@ bool IsLoneOperand(const Formula& n, std::uint8_t token) {
   return n.Token == token && !n.Arg && !n.NextNode;
 }
 
+// The exponent of a rest "^n" that PowerByInteger computes, if it is one.
+std::optional<int> WholeExponent(const Formula& rest) {
+  if (rest.Op != '^' || !IsLoneOperand(rest, 0)) return std::nullopt;
+  const double w = evaluation::Significant(rest.NumberValue).Value();
+  if (w != std::trunc(w) || std::fabs(w) > kMaxMultipliedExponent) return std::nullopt;
+  return static_cast<int>(w);
+}
+
 const Real6& FamilyConstant(std::uint8_t token) {
   return token == 4 ? FamilyK : token == 5 ? FamilyL : FamilyM;
 }
@@ -88,20 +96,24 @@ bool FlatFormula::EmitRest(const Formula& rest, int depth) {
   const auto join = [&](Step first_of_run) {
     return static_cast<Step>(static_cast<int>(first_of_run) + OperatorIndex(rest.Op));
   };
+  if (const auto n = WholeExponent(rest)) {
+    code_.push_back(Make(Step::kPowerInteger, 0, false, *n));
+    return true;
+  }
   if (IsLoneOperand(rest, 0)) {
     const Real6 w = evaluation::Significant(negated ? -rest.NumberValue : rest.NumberValue);
-    const bool whole =
-        w.Value() == std::trunc(w.Value()) && std::fabs(w.Value()) <= kMaxMultipliedExponent;
-    if (rest.Op == '^' && whole) {
-      code_.push_back(Make(Step::kPowerInteger, 0, false, static_cast<std::int32_t>(w.Value())));
-    } else {
-      code_.push_back(Make(join(Step::kAddValue), 0, false, 0, w));
-    }
+    code_.push_back(Make(join(Step::kAddValue), 0, false, 0, w));
     return true;
   }
   if (IsLoneOperand(rest, 1)) {
     code_.push_back(Make(join(Step::kAddX), 0, negated));
     return true;
+  }
+  if (rest.Token == 1 && !rest.Arg && rest.NextNode && !rest.NextNode->NextNode) {
+    if (const auto n = WholeExponent(*rest.NextNode)) {
+      code_.push_back(Make(join(Step::kAddXPower), 0, negated, *n));
+      return true;
+    }
   }
   const std::size_t skip = code_.size();
   code_.push_back(Make(Step::kSkipIfError));
@@ -112,88 +124,103 @@ bool FlatFormula::EmitRest(const Formula& rest, int depth) {
 }
 
 Real6 FlatFormula::Evaluate(Real6 x) const {
-  // Uninitialised on purpose: every slot is written before it is read.
-  union Slot {
-    Slot() {}
+  // Not cleared on purpose: every slot is written before it is read.
+  struct Slot {
+    Slot() : v(Real6::Unset{}) {}
     Real6 v;
-  } stack[kMaxStack];
-  int top = -1;
-  const Instruction* code = code_.data();
-  const std::size_t size = code_.size();
-  for (std::size_t pc = 0; pc < size; ++pc) {
-    const Instruction& in = code[pc];
-    Real6& v = stack[top < 0 ? 0 : top].v;
-    switch (in.step) {
+  } stack[kMaxStack + 1];
+  // Slot 0 stays unused so that the top is always a slot of the stack.
+  std::size_t depth = 0;
+  const Instruction* const end = code_.data() + code_.size();
+  for (const Instruction* in = code_.data(); in != end; ++in) {
+    Real6& top = stack[depth].v;
+    const auto x_or_minus_x = [&] { return in->negated ? -x : x; };
+    const auto x_power = [&] {
+      return PowerByInteger(evaluation::Significant(x_or_minus_x()), in->count);
+    };
+    switch (in->step) {
       case Step::kPushValue:
-        stack[++top].v = in.value;
+        stack[++depth].v = in->value;
         break;
       case Step::kPushX:
-        stack[++top].v = x;
+        stack[++depth].v = x;
         break;
       case Step::kPushFamily:
-        stack[++top].v = FamilyConstant(in.token);
+        stack[++depth].v = FamilyConstant(in->token);
         break;
       case Step::kPop:
-        --top;
+        --depth;
         break;
       case Step::kFunction:
-        v = ApplyFunction(in.token, v);
+        top = ApplyFunction(in->token, top);
         break;
       case Step::kUserFunction:
-        v = evaluation::CallUserFunction(in.token, v);
+        top = evaluation::CallUserFunction(in->token, top);
         break;
       case Step::kNegate:
-        v = -v;
+        top = -top;
         break;
       case Step::kSkipIfError:
-        if (MathError) pc = static_cast<std::size_t>(in.count) - 1;
+        if (MathError) in = code_.data() + in->count - 1;
         break;
       case Step::kAdd:
-        --top;
-        stack[top].v = JoinBy<'+'>(stack[top].v, v);
+        --depth;
+        stack[depth].v = JoinBy<'+'>(stack[depth].v, top);
         break;
       case Step::kMultiply:
-        --top;
-        stack[top].v = JoinBy<'*'>(stack[top].v, v);
+        --depth;
+        stack[depth].v = JoinBy<'*'>(stack[depth].v, top);
         break;
       case Step::kDivide:
-        --top;
-        stack[top].v = JoinBy<'/'>(stack[top].v, v);
+        --depth;
+        stack[depth].v = JoinBy<'/'>(stack[depth].v, top);
         break;
       case Step::kPower:
-        --top;
-        stack[top].v = JoinBy<'^'>(stack[top].v, v);
+        --depth;
+        stack[depth].v = JoinBy<'^'>(stack[depth].v, top);
         break;
       case Step::kAddValue:
-        if (!MathError) v = JoinBy<'+'>(v, in.value);
+        if (!MathError) top = JoinBy<'+'>(top, in->value);
         break;
       case Step::kMultiplyValue:
-        if (!MathError) v = JoinBy<'*'>(v, in.value);
+        if (!MathError) top = JoinBy<'*'>(top, in->value);
         break;
       case Step::kDivideValue:
-        if (!MathError) v = JoinBy<'/'>(v, in.value);
+        if (!MathError) top = JoinBy<'/'>(top, in->value);
         break;
       case Step::kPowerValue:
-        if (!MathError) v = JoinBy<'^'>(v, in.value);
-        break;
-      case Step::kPowerInteger:
-        if (!MathError) v = PowerByInteger(evaluation::Significant(v), in.count);
+        if (!MathError) top = JoinBy<'^'>(top, in->value);
         break;
       case Step::kAddX:
-        if (!MathError) v = JoinBy<'+'>(v, in.negated ? -x : x);
+        if (!MathError) top = JoinBy<'+'>(top, x_or_minus_x());
         break;
       case Step::kMultiplyX:
-        if (!MathError) v = JoinBy<'*'>(v, in.negated ? -x : x);
+        if (!MathError) top = JoinBy<'*'>(top, x_or_minus_x());
         break;
       case Step::kDivideX:
-        if (!MathError) v = JoinBy<'/'>(v, in.negated ? -x : x);
+        if (!MathError) top = JoinBy<'/'>(top, x_or_minus_x());
         break;
       case Step::kPowerX:
-        if (!MathError) v = JoinBy<'^'>(v, in.negated ? -x : x);
+        if (!MathError) top = JoinBy<'^'>(top, x_or_minus_x());
+        break;
+      case Step::kAddXPower:
+        if (!MathError) top = JoinBy<'+'>(top, x_power());
+        break;
+      case Step::kMultiplyXPower:
+        if (!MathError) top = JoinBy<'*'>(top, x_power());
+        break;
+      case Step::kDivideXPower:
+        if (!MathError) top = JoinBy<'/'>(top, x_power());
+        break;
+      case Step::kPowerXPower:
+        if (!MathError) top = JoinBy<'^'>(top, x_power());
+        break;
+      case Step::kPowerInteger:
+        if (!MathError) top = PowerByInteger(evaluation::Significant(top), in->count);
         break;
     }
   }
-  return stack[0].v;
+  return stack[1].v;
 }
 
 }  // namespace vdx::formula

@@ -46,6 +46,11 @@ class FlatFormula {
     kMultiplyX,
     kDivideX,
     kPowerX,
+    // ... or x raised to a constant whole exponent (in count), as in 3*X^2.
+    kAddXPower,
+    kMultiplyXPower,
+    kDivideXPower,
+    kPowerXPower,
     kPowerInteger,  // a constant whole exponent, in count
   };
   struct Instruction {

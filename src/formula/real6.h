@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <compare>
 #include <cstdint>
 
 namespace vdx::formula {
@@ -16,7 +15,10 @@ class Real6 {
  public:
   using Bytes = std::array<std::uint8_t, 6>;
 
-  constexpr Real6() = default;
+  constexpr Real6() : value_(0.0) {}
+  // For scratch slots that are written before they are read (the flat evaluator's stack).
+  struct Unset {};
+  explicit Real6(Unset) {}               // NOLINT(cppcoreguidelines-pro-type-member-init)
   Real6(double v) : value_(Round(v)) {}  // NOLINT(google-explicit-constructor)
 
   double Value() const { return value_; }
@@ -38,7 +40,11 @@ class Real6 {
   Real6& operator*=(Real6 b) { return *this = *this * b; }
 
   friend bool operator==(Real6 a, Real6 b) { return a.value_ == b.value_; }
-  friend std::partial_ordering operator<=>(Real6 a, Real6 b) { return a.value_ <=> b.value_; }
+  // Plain comparisons rather than <=>: they sit on the evaluator's hot path.
+  friend bool operator<(Real6 a, Real6 b) { return a.value_ < b.value_; }
+  friend bool operator>(Real6 a, Real6 b) { return a.value_ > b.value_; }
+  friend bool operator<=(Real6 a, Real6 b) { return a.value_ <= b.value_; }
+  friend bool operator>=(Real6 a, Real6 b) { return a.value_ >= b.value_; }
 
  private:
   static double Round(double v);
@@ -49,7 +55,7 @@ class Real6 {
     return r;
   }
 
-  double value_ = 0.0;
+  double value_;
 };
 
 inline Real6 Abs(Real6 x) {
