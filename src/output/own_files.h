@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "toolkit/application.h"
+
+// The program's own files: function files (*.fun) and printer code files (*.prn).
+// Readers are strict: a short, foreign or hostile file is refused and the current state
+// is left exactly as it was.
+namespace vdx::output {
+
+// No file of the program comes near this; larger ones are refused before reading.
+inline constexpr std::size_t kMaxOwnFileSize = 4 * 1024 * 1024;
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
+// Writes a temporary file beside path and renames it, so a failed save keeps the old file.
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The user function table of the formula engine.
+std::vector<std::uint8_t> EncodeFunctionFile();
+// Installs the table the bytes hold; false (and nothing changed) when they are not one.
+bool DecodeFunctionFile(std::span<const std::uint8_t> bytes);
+bool WriteFunctionFile(const std::string& path);
+bool ReadFunctionFile(const std::string& path);
+
+std::vector<std::uint8_t> EncodePrinterCodeFile(const toolkit::PrinterCodes& codes);
+std::unique_ptr<toolkit::PrinterCodes> DecodePrinterCodeFile(std::span<const std::uint8_t> bytes);
+bool WritePrinterCodeFile(const std::string& path, const toolkit::PrinterCodes& codes);
+std::unique_ptr<toolkit::PrinterCodes> ReadPrinterCodeFile(const std::string& path);
+
+}  // namespace vdx::output
