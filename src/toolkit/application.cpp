@@ -128,6 +128,11 @@ bool PrinterCodes::Emit(std::string_view names, std::ostream& out) const {
 
 // WindowList
 
+WindowList::WindowList() = default;
+WindowList::~WindowList() = default;
+WindowList::WindowList(WindowList&&) noexcept = default;
+WindowList& WindowList::operator=(WindowList&&) noexcept = default;
+
 WindowList::WindowList(ObjectStream& stream) {
   const int count = stream.GetU16();
   if (count > kMaxWindows) {

@@ -54,8 +54,12 @@ class PrinterCodes : public Streamable {
 // The application's windows in stacking order, the topmost last.
 class WindowList : public Streamable {
  public:
-  WindowList() = default;
+  WindowList();
   explicit WindowList(ObjectStream& stream);
+  // Out of line: Window is complete only where the list is built and destroyed.
+  ~WindowList() override;
+  WindowList(WindowList&&) noexcept;
+  WindowList& operator=(WindowList&&) noexcept;
 
   std::uint16_t TypeId() const override { return type_id::kWindowList; }
   void Store(ObjectStream& stream) const override;
