@@ -52,6 +52,12 @@ std::optional<FlatFormula> FlatFormula::Build(const Formula& f) {
 
 bool FlatFormula::Emit(const Formula& n, int depth) {
   if (depth > kMaxStack) return false;
+  if (n.Token == 1 && !n.Arg && n.NextNode) {
+    if (const auto power = WholeExponent(*n.NextNode)) {
+      code_.push_back(Make(Step::kPushXPower, 0, n.Op == '-', *power));
+      return true;
+    }
+  }
   if (!EmitOwnValue(n, depth)) return false;
   if (n.Op == '-') code_.push_back(Make(Step::kNegate));
   return !n.NextNode || EmitRest(*n.NextNode, depth);
@@ -144,6 +150,10 @@ Real6 FlatFormula::Evaluate(Real6 x) const {
         break;
       case Step::kPushX:
         stack[++depth].v = x;
+        break;
+      case Step::kPushXPower:
+        stack[++depth].v = x_or_minus_x();
+        if (!MathError) stack[depth].v = x_power();
         break;
       case Step::kPushFamily:
         stack[++depth].v = FamilyConstant(in->token);

@@ -25,6 +25,7 @@ class FlatFormula {
   enum class Step : std::uint8_t {
     kPushValue,  // a number, E or PI
     kPushX,
+    kPushXPower,  // x (negated when the node's operator is "-") to a whole power, in count
     kPushFamily,  // K, L or M, read when evaluating
     kPop,         // a constant's argument, evaluated for its errors only
     kFunction,

@@ -65,6 +65,14 @@ TEST_F(FormulaTest, FlatFormAgreesOnUnusualNodes) {
   tree.NextNode->Op = '*';
   tree.NextNode->Token = 13;
   for (double x : {1.0, 6.0}) ExpectSameAsTree(tree, x, "loaded nodes");
+  // A negated x raised to a power as a chain of its own: (-x)^2, not -(x^2).
+  Formula square;
+  square.Op = '-';
+  square.Token = 1;
+  square.NextNode = std::make_unique<Formula>();
+  square.NextNode->Op = '^';
+  square.NextNode->NumberValue = 3.0;
+  for (double x : {-2.0, 0.0, 2.0}) ExpectSameAsTree(square, x, "negated power");
 }
 
 TEST_F(FormulaTest, FlatFormRefusesTreesDeeperThanItsStack) {
