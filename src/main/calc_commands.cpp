@@ -8,6 +8,7 @@
 
 #include "formula/formula.h"
 #include "formula/state.h"
+#include "output/own_files.h"
 #include "platform/codepage.h"
 
 namespace vdx::calc {
@@ -16,10 +17,13 @@ namespace {
 namespace f = vdx::formula;
 
 constexpr std::string_view kInputError = "ACHTUNG! Fehler bei der Eingabe!";
+constexpr std::string_view kUnreadable = "Datei nicht lesbar oder keine Funktionsdatei: ";
+constexpr std::string_view kUnwritable = "Datei nicht schreibbar: ";
 constexpr std::string_view kUsageText =
     "usage: vorlandix-calc normalize TEXT\n"
     "       vorlandix-calc derive TEXT\n"
-    "       vorlandix-calc eval TEXT X [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n";
+    "       vorlandix-calc eval TEXT X [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n"
+    "every command also takes --load-functions FILE and --save-functions FILE\n";
 
 // The arguments of one command: positional ones in order, and the values of the options
 // it knows. Only a known option name is an option, so a text may begin with "-".
@@ -58,6 +62,10 @@ struct Io {
   void Line(const f::Text255& t) const { out << platform::Cp437ToUtf8(t.view()) << '\n'; }
   int Rejected() const {
     err << kInputError << '\n';
+    return kRejected;
+  }
+  int FileError(std::string_view what, const std::string& path) const {
+    err << what << path << '\n';
     return kRejected;
   }
   int Usage() const {
@@ -169,10 +177,18 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (args.empty()) return io.Usage();
   const auto command = Commands().find(args[0]);
   if (command == Commands().end()) return io.Usage();
-  const auto parsed = Parse(args, 1, command->second.options);
+  std::vector<std::string> known = command->second.options;
+  known.insert(known.end(), {"load-functions", "save-functions"});
+  const auto parsed = Parse(args, 1, known);
   if (!parsed) return io.Usage();
   f::ResetFormulaState();
-  return command->second.run(*parsed, io);
+  const auto load = parsed->Option("load-functions");
+  if (load && !output::ReadFunctionFile(*load)) return io.FileError(kUnreadable, *load);
+  const int code = command->second.run(*parsed, io);
+  const auto save = parsed->Option("save-functions");
+  if (code == kOk && save && !output::WriteFunctionFile(*save))
+    return io.FileError(kUnwritable, *save);
+  return code;
 }
 
 }  // namespace vdx::calc

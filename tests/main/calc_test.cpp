@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "main/calc_commands.h"
@@ -45,15 +46,30 @@ TEST(Calc, PrintsTheEnginesTexts) {
 }
 
 TEST(Calc, RejectedInputPrintsTheErrorText) {
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"eval", "LN(X)", "0"}, {"eval", "X", "2X"}, {"normalize", "X/0"},
-           {"derive", "SIN(X"}, {"eval", "X", "1", "--define", "F=2X"},
-           {"eval", "K", "1", "--k", "LN(0)"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"eval", "LN(X)", "0"},
+                                             {"eval", "X", "2X"},
+                                             {"normalize", "X/0"},
+                                             {"derive", "SIN(X"},
+                                             {"eval", "X", "1", "--define", "F=2X"},
+                                             {"eval", "K", "1", "--k", "LN(0)"}}) {
     const CalcRun r = Calc(args);
     EXPECT_EQ(r.code, kRejected) << args[1];
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "ACHTUNG! Fehler bei der Eingabe!\n");
   }
+}
+
+TEST(Calc, FunctionFilesCarryDefinitionsBetweenRuns) {
+  const std::string file = ::testing::TempDir() + "calc_test.fun";
+  EXPECT_EQ(Calc({"eval", "1", "0", "--define", "g=x^2+1", "--save-functions", file}).code, kOk);
+  EXPECT_EQ(Calc({"eval", "G(3)", "0", "--load-functions", file}).out, "10\n");
+  EXPECT_EQ(Calc({"derive", "G(X^2)", "--load-functions", file}).out, "2*X^1\n2\n");
+  const CalcRun missing = Calc({"normalize", "X", "--load-functions", file + ".none"});
+  EXPECT_EQ(missing.code, kRejected);
+  EXPECT_NE(missing.err.find(file + ".none"), std::string::npos);
+  EXPECT_EQ(Calc({"normalize", "X", "--save-functions", "/nonexistent/dir/f.fun"}).code, kRejected);
+  std::remove(file.c_str());
 }
 
 TEST(Calc, UsageErrorsExitTwo) {

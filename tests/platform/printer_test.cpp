@@ -74,5 +74,15 @@ TEST_F(PrinterTest, APortCanFeedACommandStartedWithoutAShell) {
   EXPECT_FALSE(job.Open("LPT2"));
 }
 
+TEST_F(PrinterTest, ACommandThatEndsEarlyFailsTheJobAndLeavesTheProgramRunning) {
+  SetSpoolTarget(1, SpoolTarget{"", {"true"}});
+  PrinterJob job;
+  ASSERT_TRUE(job.Open("LPT1"));
+  const std::string page(1 << 20, 'x');  // far more than a pipe holds
+  bool written = true;
+  for (int i = 0; i < 8 && written; ++i) written = job.Write(page);
+  EXPECT_FALSE(written && job.Close());
+}
+
 }  // namespace
 }  // namespace vdx::platform
