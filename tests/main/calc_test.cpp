@@ -64,7 +64,7 @@ TEST(Calc, FunctionFilesCarryDefinitionsBetweenRuns) {
   const std::string file = ::testing::TempDir() + "calc_test.fun";
   EXPECT_EQ(Calc({"eval", "1", "0", "--define", "g=x^2+1", "--save-functions", file}).code, kOk);
   EXPECT_EQ(Calc({"eval", "G(3)", "0", "--load-functions", file}).out, "10\n");
-  EXPECT_EQ(Calc({"derive", "G(X^2)", "--load-functions", file}).out, "2*X^1\n2\n");
+  EXPECT_EQ(Calc({"derive", "G(X^2)", "--load-functions", file}).out, "(2*X)\n2\n");
   const CalcRun missing = Calc({"normalize", "X", "--load-functions", file + ".none"});
   EXPECT_EQ(missing.code, kRejected);
   EXPECT_NE(missing.err.find(file + ".none"), std::string::npos);
