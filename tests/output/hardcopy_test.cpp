@@ -64,7 +64,8 @@ TEST_F(HardcopyTest, LaserRowsAreTheScreenRowsFromWholeBytesWithByte26Blanked) {
     for (int b = 0; b < bytes; ++b) {
       std::uint8_t byte = 0;
       for (int bit = 0; bit < 8; ++bit) {
-        if (Dev().ReadPixel(left + 8 * b + bit, kY1 + i) != 0) byte |= 0x80 >> bit;
+        if (Dev().ReadPixel(left + 8 * b + bit, kY1 + i) != 0)
+          byte |= static_cast<std::uint8_t>(0x80 >> bit);
       }
       if (byte == 26) byte = 0;
       for (int bit = 7; bit >= 0; --bit) expected.push_back((byte >> bit) & 1);
