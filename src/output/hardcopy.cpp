@@ -126,8 +126,9 @@ class DotBand {
   // ORs pixels from + 1 .. to - 1 of the row into pixel from.
   void FoldPixels(int row, int from, int to) {
     if (row < 0 || row >= rows_ || from < 0 || from >= width_) return;
-    for (int x = from + 1; x < std::min(to, width_); ++x)
+    for (int x = from + 1; x < std::min(to, width_); ++x) {
       dots_[Index(row, from)] |= dots_[Index(row, x)];
+    }
   }
 
  private:

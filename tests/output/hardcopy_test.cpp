@@ -26,7 +26,7 @@ int RoundHalfAway(Real6 v) {
 bool AnyDotIn(int x1, int y1, int x2, int y2) {
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
-      if (platform::Device().ReadPixel(x, y) != 0) return true;
+      if (ScreenPixel(x, y) != 0) return true;
     }
   }
   return false;
@@ -54,6 +54,7 @@ TEST_F(HardcopyTest, LaserJobStartsWithTheResolutionAndSendsBackgroundAsZeroByte
 TEST_F(HardcopyTest, LaserRowsAreTheScreenRowsFromWholeBytesWithByte26Blanked) {
   DrawTestPicture();
   for (int x : {107, 108, 110}) Dev().SetPixel(x, 16, 9);  // the byte 0x1A of row 16
+  Dev().SetClipView(100, 50, 500, 400, true);              // the rectangle stays absolute
   ASSERT_EQ(HardcopyLaser(75, kLaserX1, kY1, kX2, kY2, ""), HardcopyResult::Printed);
   const DecodedJob job = DecodePclRaster(Spooled());
   ASSERT_EQ(job.error, "");
@@ -64,7 +65,7 @@ TEST_F(HardcopyTest, LaserRowsAreTheScreenRowsFromWholeBytesWithByte26Blanked) {
     for (int b = 0; b < bytes; ++b) {
       std::uint8_t byte = 0;
       for (int bit = 0; bit < 8; ++bit) {
-        if (Dev().ReadPixel(left + 8 * b + bit, kY1 + i) != 0)
+        if (ScreenPixel(left + 8 * b + bit, kY1 + i) != 0)
           byte |= static_cast<std::uint8_t>(0x80 >> bit);
       }
       if (byte == 26) byte = 0;
@@ -129,6 +130,7 @@ HardcopyResult PrintNeedles(const NeedleCase& c, int x1, int y1, int x2, int y2,
 TEST_F(HardcopyTest, NeedleJobsPrintTheScreenUnderTheirScaling) {
   ASSERT_EQ(Dev().AspectRatio().x, Dev().AspectRatio().y);
   DrawTestPicture();
+  Dev().SetClipView(100, 50, 500, 400, true);  // the rectangle stays absolute
   const NeedleCase cases[] = {
       {24, 1, 1},                    // dot for pixel
       {24, 0.9, 0.9},                // the start values

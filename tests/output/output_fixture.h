@@ -16,6 +16,12 @@
 
 namespace vdx::output {
 
+// A pixel of the shown page by absolute coordinates, whatever the viewport; 0 off the screen.
+inline int ScreenPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= 640 || y >= 480) return 0;
+  return platform::Device().PagePixels(0)[static_cast<std::size_t>(y * 640 + x)];
+}
+
 // An opened device with a fresh state and a working folder of its own for every test (CTest
 // runs the tests in parallel).
 class OutputTest : public ::testing::Test {

@@ -158,6 +158,7 @@ Ppm ReadPpm(const std::string& text) {
 
 TEST_F(PcxTest, ImageReadersShowTheColoursOfTheScreen) {
   DrawTestPicture();
+  Dev().SetClipView(100, 50, 500, 400, true);  // the rectangle stays absolute
   ASSERT_TRUE(WritePcx("GRAPH.PCX", 23, 37, 607, 425));
   const char* readers[] = {"convert GRAPH.PCX -depth 8 ppm:magick.ppm",
                            "pcxtoppm GRAPH.PCX > netpbm.ppm"};
@@ -172,7 +173,7 @@ TEST_F(PcxTest, ImageReadersShowTheColoursOfTheScreen) {
     int wrong = 0;
     for (int y = 0; y < ppm.height; ++y) {
       for (int x = 0; x < ppm.width; ++x) {
-        const platform::Rgb6 shown = Dev().ShownColor(Dev().ReadPixel(16 + x, 37 + y));
+        const platform::Rgb6 shown = Dev().ShownColor(ScreenPixel(16 + x, 37 + y));
         const std::size_t at = 3 * (static_cast<std::size_t>(y) * ppm.width + x);
         if (ppm.rgb[at] != shown.r * 4 || ppm.rgb[at + 1] != shown.g * 4 ||
             ppm.rgb[at + 2] != shown.b * 4) {
