@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libpng-dev zlib1g-dev
   console-data hershey-fonts-data
-  xvfb xauth x11-utils xdotool libgl1-mesa-dri imagemagick
+  xvfb xauth x11-utils xdotool libgl1-mesa-dri imagemagick netpbm
 )
 
 missing=()
