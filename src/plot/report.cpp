@@ -146,8 +146,14 @@ std::vector<Text255> ResultLines(const AnalysisRequest& q, const AnalysisList& r
 
 Text255 FixedText(Real6 r, int width, int decimals) {
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, r.Value());
-  return buf;
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, r.Value());
+  std::string digits = buf;
+  // A value that rounds to zero is shown unsigned, as NumToText shows it.
+  if (digits.starts_with('-') && digits.find_first_not_of("-0.") == std::string::npos)
+    digits.erase(0, 1);
+  if (digits.size() < static_cast<std::size_t>(width))
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return digits;
 }
 
 std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest& q) {

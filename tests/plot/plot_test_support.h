@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "formula/state.h"
 #include "formula/text.h"
 #include "plot/curve_set.h"
 #include "plot/plot_state.h"
+
+namespace vdx::formula {
+
+inline void PrintTo(const Text255& t, std::ostream* os) {
+  *os << '"' << t.str() << '"';
+}
+
+}  // namespace vdx::formula
 
 namespace vdx::plot::testing {
 
