@@ -160,7 +160,9 @@ std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest
   const auto from = Hundredths(q.From);
   const auto to = Hundredths(q.To);
   const auto step = Hundredths(q.Step);
-  if (!from || !to || !step) {
+  const bool scan =
+      q.Kind != AnalysisKind::kValueTable && q.Kind != AnalysisKind::kSymmetryAndIntegrals;
+  if (!from || !to || !step || (scan && !ScanFits(q.From, q.To, q.Step))) {
     MathError = true;
     return {};
   }
