@@ -97,6 +97,8 @@ TEST(Calc, AnalysePrintsTheResultListLines) {
 TEST(Calc, AnalyseRejectsWhatItCannotTake) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"analyse", "SIN(X", "--what", "zeros"},
+           {"analyse", "NAN", "--what", "table"},
+           {"analyse", "x", "--what", "zeros", "--to", "1E999"},
            {"analyse", "x", "--what", "zeros", "--from", "LN(0)"},
            {"analyse", "x", "--what", "zeros", "--step", "0"},
            {"analyse", "x", "--what", "extrema", "--step", "-0.1"},
