@@ -1,92 +1,27 @@
 #include "main/calc_commands.h"
 
-#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
-#include <string_view>
 
 #include "formula/formula.h"
 #include "formula/state.h"
+#include "main/calc_support.h"
 #include "output/own_files.h"
-#include "platform/codepage.h"
+#include "plot/plot_state.h"
 
 namespace vdx::calc {
 namespace {
 
 namespace f = vdx::formula;
 
-constexpr std::string_view kInputError = "ACHTUNG! Fehler bei der Eingabe!";
 constexpr std::string_view kUnreadable = "Datei nicht lesbar oder keine Funktionsdatei: ";
 constexpr std::string_view kUnwritable = "Datei nicht schreibbar: ";
-constexpr std::string_view kUsageText =
-    "usage: vorlandix-calc normalize TEXT\n"
-    "       vorlandix-calc derive TEXT\n"
-    "       vorlandix-calc eval TEXT X [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n"
-    "every command also takes --load-functions FILE and --save-functions FILE\n";
-
-// The arguments of one command: positional ones in order, and the values of the options
-// it knows. Only a known option name is an option, so a text may begin with "-".
-struct Arguments {
-  std::vector<std::string> positional;
-  std::multimap<std::string, std::string> options;
-
-  std::optional<std::string> Option(const std::string& name) const {
-    const auto it = options.find(name);
-    if (it == options.end()) return std::nullopt;
-    return it->second;
-  }
-};
-
-std::optional<Arguments> Parse(const std::vector<std::string>& args, std::size_t first,
-                               const std::vector<std::string>& known) {
-  Arguments parsed;
-  for (std::size_t i = first; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool is_option = a.size() > 2 && a.starts_with("--") &&
-                           std::find(known.begin(), known.end(), a.substr(2)) != known.end();
-    if (!is_option) {
-      parsed.positional.push_back(a);
-      continue;
-    }
-    if (i + 1 >= args.size()) return std::nullopt;
-    parsed.options.emplace(a.substr(2), args[++i]);
-  }
-  return parsed;
-}
-
-struct Io {
-  std::ostream& out;
-  std::ostream& err;
-
-  void Line(const f::Text255& t) const { out << platform::Cp437ToUtf8(t.view()) << '\n'; }
-  int Rejected() const {
-    err << kInputError << '\n';
-    return kRejected;
-  }
-  int FileError(std::string_view what, const std::string& path) const {
-    err << what << path << '\n';
-    return kRejected;
-  }
-  int Usage() const {
-    err << kUsageText;
-    return kUsage;
-  }
-};
-
-std::string FromUser(const std::string& utf8) {
-  return platform::Utf8ToCp437(utf8);
-}
-
-// A numeric field: its text compiled as a formula and evaluated at x = 1.
-std::optional<f::Real6> ReadValue(const std::string& text) {
-  f::MathError = false;
-  const auto formula = f::CompileFormula(FromUser(text));
-  if (f::MathError) return std::nullopt;
-  const f::Real6 v = formula->Evaluate(1.0);
-  if (f::MathError) return std::nullopt;
-  return v;
-}
+using detail::Arguments;
+using detail::FromUser;
+using detail::Io;
+using detail::ReadValue;
 
 // The function as the plot view compiles it: normalised, enclosing parentheses removed.
 std::unique_ptr<f::Formula> CompileFunction(const std::string& text) {
@@ -166,6 +101,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"normalize", {{}, Normalize}},
       {"derive", {{}, Derive}},
       {"eval", {{"k", "l", "m", "define"}, Eval}},
+      {"analyse", {{"what", "of", "from", "to", "step"}, detail::Analyse}},
   };
   return commands;
 }
@@ -179,9 +115,10 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == Commands().end()) return io.Usage();
   std::vector<std::string> known = command->second.options;
   known.insert(known.end(), {"load-functions", "save-functions"});
-  const auto parsed = Parse(args, 1, known);
+  const auto parsed = detail::Parse(args, 1, known);
   if (!parsed) return io.Usage();
   f::ResetFormulaState();
+  plot::ResetPlotState();
   const auto load = parsed->Option("load-functions");
   if (load && !output::ReadFunctionFile(*load)) return io.FileError(kUnreadable, *load);
   const int code = command->second.run(*parsed, io);
