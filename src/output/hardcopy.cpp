@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "output/printer_output.h"
 #include "output/printer_settings.h"
 #include "platform/graphics_device.h"
 #include "platform/printer.h"
@@ -75,28 +76,9 @@ MergedRows ReadMergedRows(int x1, int y1, int x2, int y2) {
   return merged;
 }
 
-// One job on PrinterPort. Invariant: Write only sends while the job is open.
-class PrinterOutput {
- public:
-  bool Open(std::string_view printerString, const toolkit::PrinterCodes* codes) {
-    if (!job_.Open(PrinterPort())) return false;
-    if (!printerString.empty() && codes != nullptr) {
-      std::ostringstream emitted;
-      codes->Emit(printerString, emitted);
-      Write(emitted.str());
-    }
-    return true;
-  }
-  // Later bytes still go out after a failed write; the job reports the loss at its end.
-  void Write(std::string_view bytes) { job_.Write(bytes); }
-  void Write(std::span<const std::uint8_t> bytes) { job_.Write(bytes); }
-  HardcopyResult Finish(HardcopyResult result) {
-    return job_.Close() ? result : HardcopyResult::OutputFailed;
-  }
-
- private:
-  platform::PrinterJob job_;
-};
+HardcopyResult Finish(PrinterOutput& out, HardcopyResult result) {
+  return out.Close() ? result : HardcopyResult::OutputFailed;
+}
 
 std::string CountBytes(int count) {
   return {static_cast<char>(count % 256), static_cast<char>(count / 256)};
@@ -244,8 +226,8 @@ HardcopyResult NeedleHardcopy(const NeedlePrinter& printer, Real6 stretchX, Real
     out.Write(PassBytes(layout, band));
     out.Write("\r\n");
     y = nextY;
-    if (RoundToInt(y) > rect->y2) return out.Finish(HardcopyResult::Printed);
-    if (platform::KeyWaiting()) return out.Finish(HardcopyResult::StoppedByKey);
+    if (RoundToInt(y) > rect->y2) return Finish(out, HardcopyResult::Printed);
+    if (platform::KeyWaiting()) return Finish(out, HardcopyResult::StoppedByKey);
   }
 }
 
@@ -280,7 +262,7 @@ HardcopyResult HardcopyLaser(std::uint16_t resolution, int x1, int y1, int x2, i
     y += step;
   } while (RoundToInt(y) <= rect->y2);
   out.Write(std::string{kEsc} + "*rB\f");
-  return out.Finish(HardcopyResult::Printed);
+  return Finish(out, HardcopyResult::Printed);
 }
 
 HardcopyResult Hardcopy24Pin(Real6 stretchX, Real6 stretchY, int x1, int y1, int x2, int y2,
