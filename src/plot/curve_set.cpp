@@ -1,0 +1,75 @@
+#include "plot/curve_set.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "formula/state.h"
+
+namespace vdx::plot {
+
+using formula::MathError;
+
+std::unique_ptr<Formula> CurveSet::NewFormula() const {
+  auto f = std::make_unique<Formula>();
+  f->Colour = graph_colour_;
+  return f;
+}
+
+bool CurveSet::AddFunction(Text255& text) {
+  text = formula::StripEnclosingParens(formula::Normalize(text.view()).view());
+  const int known = FindFunction(text, 1);
+  if (known >= 0) {
+    for (int i = known; i < known + 3; ++i) formulas_[i]->Colour = graph_colour_;
+    MathError = false;
+    return true;
+  }
+  auto f = NewFormula();
+  f->CompileText(text.view());
+  if (MathError) return false;
+  texts_.insert(texts_.begin(), text);
+  formulas_.push_back(std::move(f));
+  AppendDerivatives(*formulas_.back());
+  MathError = false;
+  return true;
+}
+
+// The derivative texts are compiled as they come (no further normalising). MathError is
+// left as a failing f' leaves it, so that f'' fails with it; a failed tree is not derived.
+void CurveSet::AppendDerivatives(const Formula& f) {
+  const Formula* previous = &f;
+  for (int order = 1; order <= 2; ++order) {
+    auto d = NewFormula();
+    if (previous->CompileError) {
+      d->CompileError = true;
+    } else {
+      const Text255 text = formula::StripEnclosingParens(previous->Derive().view());
+      d->CompileText(text.view());
+    }
+    formulas_.push_back(std::move(d));
+    previous = formulas_.back().get();
+  }
+}
+
+void CurveSet::ClearFunctions() {
+  formulas_.clear();
+  texts_.clear();
+}
+
+int CurveSet::FindFunction(const Text255& text, int selector) const {
+  if (selector < 1 || selector > 6) return -1;
+  const auto it = std::find(texts_.begin(), texts_.end(), text);
+  if (it == texts_.end()) return -1;
+  const int from_first = static_cast<int>(texts_.end() - it) - 1;
+  return 3 * from_first + (selector - 1) % 3;
+}
+
+const Formula* CurveSet::FormulaAt(int index) const {
+  if (index < 0 || index >= FormulaCount()) return nullptr;
+  return formulas_[index].get();
+}
+
+Formula* CurveSet::FormulaAt(int index) {
+  return const_cast<Formula*>(std::as_const(*this).FormulaAt(index));
+}
+
+}  // namespace vdx::plot

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "formula/formula.h"
+#include "formula/text.h"
+
+namespace vdx::plot {
+
+using formula::Formula;
+using formula::Text255;
+
+// The compiled functions of the plot: for every function added, its formula f and the
+// derivatives f' and f'', and its normalised text.
+// Invariants: Formulas() holds three formulas per entry of FunctionTexts(), in the order
+// the functions were added (f, f', f''); FunctionTexts() is newest first and holds no
+// text twice; a derivative that failed to compile is kept with its CompileError set.
+class CurveSet {
+ public:
+  static constexpr std::uint8_t kStartColour = 14;
+
+  // Compiles text as a new function, or recolours the function that has this text already;
+  // text becomes its normalised form. False, with MathError set and nothing changed, when
+  // the text does not compile.
+  bool AddFunction(Text255& text);
+  void ClearFunctions();
+
+  // Index into Formulas() of a function's formula: selector 1 or 4 f, 2 or 5 f', 3 or 6 f''.
+  // -1 when no function has exactly this text or the selector is none of these.
+  int FindFunction(const Text255& text, int selector) const;
+  // The formula at an index, nullptr outside the collection.
+  const Formula* FormulaAt(int index) const;
+  Formula* FormulaAt(int index);
+
+  const std::vector<std::unique_ptr<Formula>>& Formulas() const { return formulas_; }
+  const std::vector<Text255>& FunctionTexts() const { return texts_; }
+  int FormulaCount() const { return static_cast<int>(formulas_.size()); }
+
+  std::uint8_t GraphColour() const { return graph_colour_; }
+  void SetGraphColour(int c) { graph_colour_ = static_cast<std::uint8_t>(((c % 16) + 16) % 16); }
+
+ private:
+  std::unique_ptr<Formula> NewFormula() const;
+  void AppendDerivatives(const Formula& f);
+
+  std::vector<std::unique_ptr<Formula>> formulas_;
+  std::vector<Text255> texts_;
+  std::uint8_t graph_colour_ = kStartColour;
+};
+
+}  // namespace vdx::plot

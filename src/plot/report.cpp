@@ -1,0 +1,202 @@
+#include "plot/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "formula/maths.h"
+#include "formula/state.h"
+#include "plot/analysis.h"
+
+namespace vdx::plot {
+
+using formula::MathError;
+
+namespace {
+
+constexpr int kWidth = 12;
+constexpr int kDecimals = 6;
+constexpr std::size_t kRuleLength = 79;
+const Real6 kHundred = 100.0;
+
+const char* Title(AnalysisKind kind) {
+  switch (kind) {
+    case AnalysisKind::kZeros:
+      return "Nullstellen";
+    case AnalysisKind::kValueTable:
+      return "Wertetabelle";
+    case AnalysisKind::kExtrema:
+      return "Extremwerte";
+    case AnalysisKind::kInflections:
+      return "Wendepunkte";
+    case AnalysisKind::kMonotony:
+      return "Monotonie";
+    case AnalysisKind::kSymmetryAndIntegrals:
+      return "Symetrie und Integrale";
+  }
+  return "";
+}
+
+// Hundredths of v, rounded; nullopt when they leave the 32-bit range.
+std::optional<std::int64_t> Hundredths(Real6 v) {
+  MathError = false;
+  const std::int32_t rounded = formula::SafeRound(v * kHundred);
+  if (MathError) return std::nullopt;
+  return rounded;
+}
+
+Text255 Number(Real6 v) {
+  return FixedText(v, kWidth, kDecimals);
+}
+
+const char* Direction(bool rising) {
+  return rising ? "steigend" : "fallend";
+}
+
+Text255 ResultLine(AnalysisKind kind, const AnalysisResult& r) {
+  const std::string a = Number(r.ValueA).str();
+  const std::string b = Number(r.ValueB).str();
+  switch (kind) {
+    case AnalysisKind::kZeros:
+      return "( " + a + " / 0 )";
+    case AnalysisKind::kValueTable:
+      return "( " + b + " / " + a + " )";
+    case AnalysisKind::kExtrema:
+      return (r.ResultKind == 1 ? "Max (" : "Min (") + a + " /" + b + " )";
+    case AnalysisKind::kInflections:
+      return "( " + a + " / " + b + " )";
+    case AnalysisKind::kMonotony:
+      return "bis " + a + " monoton " + Direction(r.ResultKind != 0);
+    case AnalysisKind::kSymmetryAndIntegrals:
+      break;
+  }
+  return "";
+}
+
+AnalysisList RunAnalysis(const CurveSet& curves, const AnalysisRequest& q) {
+  switch (q.Kind) {
+    case AnalysisKind::kZeros:
+      return FindZeros(curves, q.From, q.To, q.Step, q.FunctionText, q.Selection);
+    case AnalysisKind::kValueTable:
+      return ValueTable(curves, q.From, q.Step, kValueTableRows, q.FunctionText, q.Selection);
+    case AnalysisKind::kExtrema:
+      return FindExtrema(curves, q.From, q.To, q.Step, q.FunctionText, q.Selection);
+    case AnalysisKind::kInflections:
+      return FindInflections(curves, q.From, q.To, q.Step, q.FunctionText);
+    case AnalysisKind::kMonotony:
+      return FindMonotony(curves, q.From, q.To, q.Step, q.FunctionText, q.Selection);
+    case AnalysisKind::kSymmetryAndIntegrals:
+      break;
+  }
+  return {};
+}
+
+// The sample count is a 16-bit number: a wider interval is tested up to its limit.
+std::int16_t SymmetrySamples(Real6 to) {
+  const double n = std::round(std::fabs(to.Value()));
+  return static_cast<std::int16_t>(std::min<double>(n, std::numeric_limits<std::int16_t>::max()));
+}
+
+std::vector<Text255> SymmetryAndIntegralLines(const CurveSet& curves, const AnalysisRequest& q) {
+  const SymmetryAnswers s =
+      TestSymmetry(curves, SymmetrySamples(q.To), q.Step, q.FunctionText, q.Selection);
+  const IntegralValues v = Integrals(curves, q.From, q.To, q.Step, q.FunctionText, q.Selection);
+  const std::string is = "Die Funktion ist ";
+  const std::string point = s.Point ? "" : "nicht ";
+  const std::string axis = s.Axis ? "" : "nicht ";
+  return {
+      is + point + "punktsymetrisch zum Koordinatenursprung.",
+      is + axis + "achsensymetrisch zur Y-Achse.",
+      "",
+      "Integrale",
+      "-----------",
+      "",
+      "Fl\x84"
+      "chenintegral  :" +
+          Number(v.Area).str(),
+      "Rotationsvolumen :" + Number(v.Volume).str(),
+      "Mantelfl\x84"
+      "che     :" +
+          Number(v.Surface).str(),
+      "Bogenl\x84"
+      "nge       :" +
+          Number(v.ArcLength).str(),
+  };
+}
+
+// One line per result while the counter, which starts at from and advances by the step,
+// both rounded to hundredths, stays within the interval.
+std::vector<Text255> ResultLines(const AnalysisRequest& q, const AnalysisList& results,
+                                 std::int64_t counter, std::int64_t step) {
+  std::vector<Text255> lines;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    if (Real6(static_cast<double>(counter)) / kHundred <= q.To)
+      lines.push_back(ResultLine(q.Kind, results[i]));
+    if (i + 1 == results.size() && q.Kind == AnalysisKind::kMonotony)
+      lines.push_back("ab  " + Number(results[i].ValueA).str() + " " +
+                      Direction(results[i].ResultKind == 0));
+    counter += step;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Text255 FixedText(Real6 r, int width, int decimals) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, r.Value());
+  std::string digits = buf;
+  // A value that rounds to zero is shown unsigned, as NumToText shows it.
+  if (digits.starts_with('-') && digits.find_first_not_of("-0.") == std::string::npos)
+    digits.erase(0, 1);
+  if (digits.size() < static_cast<std::size_t>(width))
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return digits;
+}
+
+std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest& q) {
+  const auto from = Hundredths(q.From);
+  const auto to = Hundredths(q.To);
+  const auto step = Hundredths(q.Step);
+  if (!from || !to || !step) {
+    MathError = true;
+    return {};
+  }
+  if (q.Kind == AnalysisKind::kSymmetryAndIntegrals) {
+    std::vector<Text255> lines = SymmetryAndIntegralLines(curves, q);
+    MathError = false;
+    return lines;
+  }
+  const AnalysisList results = RunAnalysis(curves, q);
+  MathError = false;
+  return ResultLines(q, results, *from, *step);
+}
+
+std::vector<Text255> ResultListLines(const CurveSet& curves, const AnalysisRequest& q) {
+  if (q.Kind == AnalysisKind::kSymmetryAndIntegrals) return {};
+  std::vector<Text255> entries;
+  for (const Text255& line : AnalysisLines(curves, q))
+    if (std::find(entries.begin(), entries.end(), line) == entries.end()) entries.push_back(line);
+  return entries;
+}
+
+std::vector<Text255> PrinterSection(const CurveSet& curves, const AnalysisRequest& q,
+                                    const Text255& heading) {
+  std::vector<Text255> body = AnalysisLines(curves, q);
+  if (MathError) return {};
+  std::vector<Text255> lines = {Text255(Title(q.Kind)) + " der Funktion y=" + heading.view(),
+                                std::string(kRuleLength, '-'), ""};
+  lines.insert(lines.end(), body.begin(), body.end());
+  lines.push_back("");
+  return lines;
+}
+
+std::string PrinterText(const std::vector<Text255>& lines) {
+  std::string text;
+  for (const Text255& line : lines) text += line.str() + "\r\n";
+  return text;
+}
+
+}  // namespace vdx::plot

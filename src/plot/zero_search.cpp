@@ -1,0 +1,116 @@
+#include "plot/zero_search.h"
+
+#include <algorithm>
+
+#include "formula/maths.h"
+#include "formula/state.h"
+#include "plot/analysis.h"
+#include "plot/plot_state.h"
+
+namespace vdx::plot {
+
+using formula::Abs;
+using formula::MathError;
+using formula::Sign;
+
+namespace {
+
+// Below this a step's start counts as a zero already; the bisection stops below kClose.
+const Real6 kNearZero = 1e-6;
+const Real6 kClose = 1e-8;
+const Real6 kTwo = 2.0;
+
+}  // namespace
+
+Point PointEvaluator::At(Real6 x) const {
+  MathError = false;
+  const Real6 y = flat_ ? flat_->Evaluate(x) : tree_->Evaluate(x);
+  return {y, MathError};
+}
+
+ZeroSearch::ZeroSearch(const Formula& f, Real6 b, Real6 h) : formula_(f), curve_(f), b_(b), h_(h) {}
+
+bool ZeroSearch::Usable(Real6 a) const {
+  if (formula_.CompileError || !(h_ > Real6())) return false;
+  return !((b_.Value() - a.Value()) / h_.Value() > kMaxScanSteps);
+}
+
+// One step from x0 to x: a sign change, or a start that is nearly 0, is closed in on by
+// bisection. A point that cannot be evaluated fails the step, and the walk goes on.
+ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) const {
+  if (y0.failed || y.failed) return {x0, StepKind::kPass, {}};
+  if (Sign(y.y) == Sign(y0.y) && !(Abs(y0.y) < kNearZero)) return {x0, StepKind::kPass, {}};
+  Real6 lo = x0;
+  Real6 hi = x;
+  Real6 ylo = y0.y;
+  Real6 mid = x0;
+  Real6 ym = y0.y;
+  for (int k = 1; Abs(ym) > kClose && k < MaxBisections; ++k) {
+    mid = (lo + hi) / kTwo;
+    const Point p = curve_.At(mid);
+    if (p.failed) return {x0, StepKind::kFailedBisection, mid};
+    ym = p.y;
+    if (Sign(ym) == Sign(ylo)) {
+      lo = mid;
+      ylo = ym;
+    } else {
+      hi = mid;
+    }
+  }
+  return {x0, StepKind::kClosed, mid};
+}
+
+void ZeroSearch::Walk(Real6 a) {
+  steps_.clear();
+  closed_ = false;
+  last_failed_.reset();
+  Real6 x = a;
+  Point y = curve_.At(x);
+  while (x <= b_) {
+    const Real6 x0 = x;
+    const Point y0 = y;
+    x = x0 + h_;
+    if (!(x > x0)) break;  // the step is lost in the precision of x
+    y = curve_.At(x);
+    steps_.push_back(Take(x0, y0, x, y));
+    if (steps_.back().kind == StepKind::kFailedBisection) last_failed_ = steps_.size() - 1;
+    if (steps_.back().kind == StepKind::kClosed) {
+      closed_ = true;
+      // A zero in the step that reaches b does not count; a pole is no zero.
+      const Point at = curve_.At(steps_.back().mid);
+      closed_is_zero_ = x < b_ && !at.failed && !(Abs(at.y) > kNearZero);
+      return;
+    }
+  }
+}
+
+std::optional<std::size_t> ZeroSearch::StepStartingAt(Real6 a) const {
+  const auto it = std::lower_bound(steps_.begin(), steps_.end(), a,
+                                   [](const Step& s, Real6 v) { return s.x0 < v; });
+  if (it == steps_.end() || !(it->x0 == a)) return std::nullopt;
+  return static_cast<std::size_t>(it - steps_.begin());
+}
+
+Real6 ZeroSearch::From(Real6 a) {
+  if (!Usable(a)) {
+    MathError = true;
+    return Real6();
+  }
+  std::optional<std::size_t> start = StepStartingAt(a);
+  if (!start) {
+    Walk(a);
+    start = 0;
+  }
+  if (closed_) {
+    MathError = !closed_is_zero_;
+    return steps_.back().mid;
+  }
+  MathError = true;
+  return last_failed_ && *last_failed_ >= *start ? steps_[*last_failed_].mid : Real6();
+}
+
+Real6 FindZero(const Formula& f, Real6 a, Real6 b, Real6 h) {
+  return ZeroSearch(f, b, h).From(a);
+}
+
+}  // namespace vdx::plot

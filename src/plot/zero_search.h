@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "formula/formula.h"
+#include "formula/real6.h"
+#include "plot/point_evaluator.h"
+
+namespace vdx::plot {
+
+// The step-and-bisect search for the next zero of one formula towards b with step h.
+// A scan asks again and again from positions on the grid of its last search (x, x + h,
+// ...); every step's outcome depends on its start only, so the steps of the last walk
+// are kept and a search that starts on them is answered without walking them again.
+// That turns the scan's repeated walks over the tail of the interval into one walk.
+// Invariant: steps_ are the consecutive steps of one walk, x0 strictly increasing,
+// ending at the first closed bisection (closed_) or where the walk passed b.
+class ZeroSearch {
+ public:
+  ZeroSearch(const formula::Formula& f, formula::Real6 b, formula::Real6 h);
+
+  // The zero found stepping from a; MathError false when found, true otherwise.
+  formula::Real6 From(formula::Real6 a);
+
+ private:
+  enum class StepKind { kPass, kFailedBisection, kClosed };
+  struct Step {
+    formula::Real6 x0;
+    StepKind kind;
+    formula::Real6 mid;
+  };
+
+  void Walk(formula::Real6 a);
+  Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y) const;
+  std::optional<std::size_t> StepStartingAt(formula::Real6 a) const;
+  bool Usable(formula::Real6 a) const;
+
+  const formula::Formula& formula_;
+  PointEvaluator curve_;
+  formula::Real6 b_;
+  formula::Real6 h_;
+  std::vector<Step> steps_;
+  bool closed_ = false;
+  bool closed_is_zero_ = false;
+  std::optional<std::size_t> last_failed_;
+};
+
+}  // namespace vdx::plot

@@ -1,0 +1,164 @@
+#include "plot/report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formula/state.h"
+#include "plot_test_support.h"
+
+namespace vdx::plot {
+namespace {
+
+using formula::MathError;
+using testing::PlotTest;
+
+class ReportTest : public PlotTest {
+ protected:
+  std::vector<Text255> Lines(const char* text, AnalysisKind kind, double from, double to,
+                             double step, int selection = 1) {
+    return AnalysisLines(curves, Request(text, kind, from, to, step, selection));
+  }
+  AnalysisRequest Request(const char* text, AnalysisKind kind, double from, double to, double step,
+                          int selection = 1) {
+    return {from, to, step, Add(text), selection, kind};
+  }
+};
+
+std::string N(const char* number) {  // a number as r:12:6
+  return std::string(12 - std::string(number).size(), ' ') + number;
+}
+
+TEST_F(ReportTest, LineFormats) {
+  EXPECT_EQ(FixedText(2, 12, 6), "    2.000000");
+  EXPECT_EQ(FixedText(-1234567.25, 12, 6), "-1234567.250000");  // longer: written in full
+  EXPECT_EQ(FixedText(-4e-7, 12, 6), "    0.000000");
+  EXPECT_EQ(FixedText(-6e-7, 12, 6), "   -0.000001");
+  EXPECT_EQ(Lines("X-2", AnalysisKind::kZeros, 0, 10, 1),
+            std::vector<Text255>{"( " + N("2.000000") + " / 0 )"});
+  EXPECT_EQ(Lines("1-X^2", AnalysisKind::kExtrema, -2, 2, 0.5),
+            std::vector<Text255>{"Max (" + N("0.000000") + " /" + N("1.000000") + " )"});
+  EXPECT_EQ(Lines("X^3", AnalysisKind::kInflections, -2, 2, 0.5),
+            std::vector<Text255>{"( " + N("0.000000") + " / " + N("0.000000") + " )"});
+}
+
+TEST_F(ReportTest, ValueTableIsCutAtTheEndOfTheInterval) {
+  const std::vector<Text255> lines = Lines("X^2", AnalysisKind::kValueTable, -1, 1, 0.5);
+  const std::vector<Text255> want = {
+      "( " + N("-1.000000") + " / " + N("1.000000") + " )",
+      "( " + N("-0.500000") + " / " + N("0.250000") + " )",
+      "( " + N("0.000000") + " / " + N("0.000000") + " )",
+      "( " + N("0.500000") + " / " + N("0.250000") + " )",
+      "( " + N("1.000000") + " / " + N("1.000000") + " )",
+  };
+  EXPECT_EQ(lines, want);
+  // The counter advances by the step rounded to hundredths: 0.13, so 0.875 is the last.
+  const std::vector<Text255> eighths = Lines("X", AnalysisKind::kValueTable, 0, 1, 0.125);
+  ASSERT_EQ(eighths.size(), 8u);
+  EXPECT_EQ(eighths.back(), "( " + N("0.875000") + " / " + N("0.875000") + " )");
+}
+
+TEST_F(ReportTest, MonotonyEndsWithTheDirectionAfterTheLastChange) {
+  const std::vector<Text255> lines = Lines("X^2", AnalysisKind::kMonotony, -2, 2, 0.5);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].str().starts_with("bis ")) << lines[0].str();
+  EXPECT_TRUE(lines[0].str().ends_with(" monoton fallend")) << lines[0].str();
+  EXPECT_TRUE(lines[1].str().starts_with("ab  ")) << lines[1].str();
+  EXPECT_TRUE(lines[1].str().ends_with(" steigend")) << lines[1].str();
+  // The closing line comes whatever the counter says.
+  // Here the counter starts at 2.00, beyond the end of the interval.
+  const std::vector<Text255> late =
+      Lines("(X-1.997)^2", AnalysisKind::kMonotony, 1.996, 1.999, 0.0005);
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0], "ab  " + N("1.997000") + " steigend");
+}
+
+TEST_F(ReportTest, AnalysisErrorsAreClearedAndGiveNoLines) {
+  MathError = false;
+  EXPECT_TRUE(Lines("X^3-3*X", AnalysisKind::kExtrema, -5, 5, 0.5, 3).empty());
+  EXPECT_FALSE(MathError);
+  EXPECT_TRUE(Lines("X^2+1", AnalysisKind::kZeros, -5, 5, 0.5).empty());
+  EXPECT_EQ(Lines("X^3-3*X", AnalysisKind::kExtrema, -5, 5, 0.5).size(), 2u);
+  EXPECT_FALSE(MathError);
+  EXPECT_TRUE(Lines("X", AnalysisKind::kZeros, -5, 5, 0).empty());  // a refused scan
+  EXPECT_FALSE(MathError);
+}
+
+TEST_F(ReportTest, ValuesWhoseHundredfoldLeavesTheIntegerRangeAreRefused) {
+  const struct {
+    double from, to, step;
+  } cases[] = {{-3e7, 10, 0.1}, {-10, 3e7, 0.1}, {-10, 10, 3e7}, {-10, 10, -3e7}};
+  for (const auto& c : cases) {
+    MathError = false;
+    EXPECT_TRUE(Lines("X", AnalysisKind::kValueTable, c.from, c.to, c.step).empty());
+    EXPECT_TRUE(MathError) << c.from << " " << c.to << " " << c.step;
+    MathError = false;
+    EXPECT_TRUE(Lines("X", AnalysisKind::kSymmetryAndIntegrals, c.from, c.to, c.step).empty());
+    EXPECT_TRUE(MathError);
+  }
+  MathError = false;
+  EXPECT_EQ(Lines("X", AnalysisKind::kValueTable, -21474836, -21474835, 1).size(), 2u);
+  EXPECT_FALSE(MathError);
+}
+
+TEST_F(ReportTest, SymmetryAndIntegralLines) {
+  const std::vector<Text255> lines = Lines("X^2", AnalysisKind::kSymmetryAndIntegrals, 0, 3, 0.1);
+  ASSERT_EQ(lines.size(), 10u);
+  const std::vector<Text255> head = {
+      "Die Funktion ist nicht punktsymetrisch zum Koordinatenursprung.",
+      "Die Funktion ist achsensymetrisch zur Y-Achse.",
+      "",
+      "Integrale",
+      "-----------",
+      "",
+      "Fl\x84"
+      "chenintegral  :" +
+          N("9.000000"),
+  };
+  EXPECT_EQ(std::vector<Text255>(lines.begin(), lines.begin() + 7), head);
+  EXPECT_TRUE(lines[7].str().starts_with("Rotationsvolumen :"));
+  EXPECT_TRUE(
+      lines[8].str().starts_with("Mantelfl\x84"
+                                 "che     :"));
+  EXPECT_TRUE(
+      lines[9].str().starts_with("Bogenl\x84"
+                                 "nge       :"));
+  EXPECT_EQ(lines[7].size(), 18u + 12u);
+  // An evaluation error (SQRT(X)' at 0) does not reach the user from here.
+  EXPECT_EQ(Lines("SQRT(X)", AnalysisKind::kSymmetryAndIntegrals, 0, 1, 0.1).size(), 10u);
+  EXPECT_FALSE(MathError);
+  // A huge end is tested with as many samples as a 16-bit count holds.
+  const std::vector<Text255> wide = Lines("X^2", AnalysisKind::kSymmetryAndIntegrals, 0, 2e7, 1);
+  ASSERT_EQ(wide.size(), 10u);
+  EXPECT_EQ(wide[1], "Die Funktion ist achsensymetrisch zur Y-Achse.");
+}
+
+TEST_F(ReportTest, TheResultListHoldsNoTextTwice) {
+  // Steps below the lines' precision: all 200 rows print alike, and the counter stands.
+  const AnalysisRequest q = Request("1", AnalysisKind::kValueTable, 0, 1, 1e-9);
+  EXPECT_EQ(AnalysisLines(curves, q).size(), 200u);
+  EXPECT_EQ(ResultListLines(curves, q).size(), 1u);
+  EXPECT_TRUE(ResultListLines(curves, Request("X", AnalysisKind::kSymmetryAndIntegrals, 0, 1, 0.1))
+                  .empty());
+}
+
+TEST_F(ReportTest, PrinterSection) {
+  const AnalysisRequest q = Request("X-2", AnalysisKind::kZeros, 0, 10, 1);
+  const std::vector<Text255> section = PrinterSection(curves, q, "X-2");
+  const std::vector<Text255> want = {"Nullstellen der Funktion y=X-2", std::string(79, '-'), "",
+                                     "( " + N("2.000000") + " / 0 )", ""};
+  EXPECT_EQ(section, want);
+  const std::vector<Text255> empty =
+      PrinterSection(curves, Request("X^2+1", AnalysisKind::kZeros, 0, 10, 1), "X^2+1");
+  EXPECT_EQ(empty.size(), 4u);  // only the title lines and the closing empty line
+  EXPECT_TRUE(PrinterSection(curves, Request("X", AnalysisKind::kZeros, 0, 3e7, 1), "X").empty());
+  EXPECT_EQ(PrinterText({"Fl\x84"
+                         "che",
+                         ""}),
+            "Fl\x84"
+            "che\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace vdx::plot
