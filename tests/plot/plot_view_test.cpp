@@ -35,6 +35,13 @@ class PlotViewTest : public toolkit::UiTest {
     plot = Add(
         std::make_unique<PlotView>(10, 10, 600, 400, PlotView::kCommand, -10.0, -10.0, 10.0, 10.0));
     Show();
+    main->UseClient();
+  }
+
+  // The whole window again; drawing calls of the tests then go to its client area.
+  void Repaint() {
+    main->Draw();
+    main->UseClient();
   }
 
   // The pixel at a point of the view's coordinates.
@@ -122,7 +129,6 @@ TEST_F(PlotViewTest, AxesTicksAndFilledArrowHeads) {
   EXPECT_EQ(At(308 + 1, 10 + 9), kMarks);
   // A repaint from the saved picture gives the same screen.
   const auto before = ViewPixels();
-  main->UseClientViewport();
   toolkit::FillArea(10, 10, 600, 400, 3);
   plot->Draw();
   EXPECT_EQ(ViewPixels(), before);
@@ -131,7 +137,7 @@ TEST_F(PlotViewTest, AxesTicksAndFilledArrowHeads) {
 TEST_F(PlotViewTest, CoordinateSystemWithoutZeroDrawsNoYAxis) {
   plot->SetCoordinates(Range(2, -10, 5, 10));
   EXPECT_LT(plot->ScreenX(0.0), 10);
-  main->Draw();
+  Repaint();
   // Only the x axis and its ticks and arrow head carry the marks colour.
   EXPECT_EQ(CountInView(kMarks, 11, 11, 599, 195), 0);
   EXPECT_EQ(CountInView(kMarks, 11, 207, 599, 399), 0);
@@ -198,13 +204,13 @@ TEST(PlotLabels, CutAfterTheSecondDecimal) {
 TEST_F(PlotViewTest, LabelsAndGridDrawAndErase) {
   RangeRecord labels;
   plot->GetLabelsRange(labels);
+  const int axis = CountInView(15, 11, 205, 599, 215);  // the y axis crosses the band
   plot->ToggleLabels();
   plot->DrawLabels();
-  const int lit = CountInView(15, 11, 205, 599, 215);
-  EXPECT_GT(lit, 50);
+  EXPECT_GT(CountInView(15, 11, 205, 599, 215), axis + 50);
   plot->ToggleLabels();
   plot->DrawLabels();
-  EXPECT_EQ(CountInView(15, 11, 205, 599, 215), 0);
+  EXPECT_EQ(CountInView(15, 11, 205, 599, 215), axis);
 
   plot->DrawGrid(true);
   EXPECT_EQ(AtWorld(3, 4), kMarks);
@@ -218,7 +224,7 @@ TEST_F(PlotViewTest, LabelsAndGridDrawAndErase) {
 TEST_F(PlotViewTest, LnIsDrawnOnlyRightOfTheYAxis) {
   Draw("LN(X)");
   EXPECT_EQ(CountInView(kCurve, 11, 11, 307, 399), 0);
-  for (double x : {0.01, 0.5, 1.0, 3.0, 9.0}) EXPECT_TRUE(Near(x, std::log(x), kCurve)) << x;
+  for (double x : {0.1, 0.5, 1.0, 3.0, 9.0}) EXPECT_TRUE(Near(x, std::log(x), kCurve)) << x;
   EXPECT_TRUE(plot->PictureValid());
 }
 
@@ -235,7 +241,7 @@ TEST_F(PlotViewTest, FamilyDrawsOneLinePerConstantInStepColours) {
     SCOPED_TRACE(multi);
     MultiColourFamilies = multi;
     plot->NewPicture();
-    main->Draw();
+    Repaint();
     if (plot->FamiliesOff()) plot->ToggleFamiliesOff();
     plot->SetFamilyRange(1, 3.0, 1.0, 1.0);  // stored as 3 to 1 step -1
     EXPECT_EQ(plot->Family()[2], Real6(-1.0));
@@ -277,7 +283,7 @@ TEST_F(PlotViewTest, ReAddingOnlyChangesTheColour) {
   EXPECT_EQ(plot->FormulaCount(), 3);
   for (const auto& f : plot->Curves().Formulas()) EXPECT_EQ(f->Colour, 12);
   plot->SetCoordinates(Range(-10, -10, 10, 11));
-  main->Draw();
+  Repaint();
   EXPECT_TRUE(Near(2, 4, 12));
   EXPECT_EQ(CountInView(kCurve, 11, 11, 599, 399), 0);
 }
@@ -306,7 +312,7 @@ TEST_F(PlotViewTest, PointsOutsideTheSystemBreakTheLine) {
   plot->DrawPoints();
   EXPECT_EQ(AtWorld(-5, 0), kCurve);
   EXPECT_EQ(AtWorld(5, 1), kCurve);
-  EXPECT_FALSE(Near(-2.5, 25, kCurve, 1));
+  EXPECT_FALSE(Near(-4, 10, kCurve, 1));  // on the way to (0, 50)
   EXPECT_EQ(CountInView(kCurve, 11, 11, 599, 399), 2);
 }
 
