@@ -8,77 +8,17 @@
 
 #include "formula/formula.h"
 #include "formula/state.h"
-#include "platform/codepage.h"
+#include "main/calc_support.h"
+#include "plot/plot_state.h"
 
 namespace vdx::calc {
 namespace {
 
 namespace f = vdx::formula;
-
-constexpr std::string_view kInputError = "ACHTUNG! Fehler bei der Eingabe!";
-constexpr std::string_view kUsageText =
-    "usage: vorlandix-calc normalize TEXT\n"
-    "       vorlandix-calc derive TEXT\n"
-    "       vorlandix-calc eval TEXT X [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n";
-
-// The arguments of one command: positional ones in order, and the values of the options
-// it knows. Only a known option name is an option, so a text may begin with "-".
-struct Arguments {
-  std::vector<std::string> positional;
-  std::multimap<std::string, std::string> options;
-
-  std::optional<std::string> Option(const std::string& name) const {
-    const auto it = options.find(name);
-    if (it == options.end()) return std::nullopt;
-    return it->second;
-  }
-};
-
-std::optional<Arguments> Parse(const std::vector<std::string>& args, std::size_t first,
-                               const std::vector<std::string>& known) {
-  Arguments parsed;
-  for (std::size_t i = first; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool is_option = a.size() > 2 && a.starts_with("--") &&
-                           std::find(known.begin(), known.end(), a.substr(2)) != known.end();
-    if (!is_option) {
-      parsed.positional.push_back(a);
-      continue;
-    }
-    if (i + 1 >= args.size()) return std::nullopt;
-    parsed.options.emplace(a.substr(2), args[++i]);
-  }
-  return parsed;
-}
-
-struct Io {
-  std::ostream& out;
-  std::ostream& err;
-
-  void Line(const f::Text255& t) const { out << platform::Cp437ToUtf8(t.view()) << '\n'; }
-  int Rejected() const {
-    err << kInputError << '\n';
-    return kRejected;
-  }
-  int Usage() const {
-    err << kUsageText;
-    return kUsage;
-  }
-};
-
-std::string FromUser(const std::string& utf8) {
-  return platform::Utf8ToCp437(utf8);
-}
-
-// A numeric field: its text compiled as a formula and evaluated at x = 1.
-std::optional<f::Real6> ReadValue(const std::string& text) {
-  f::MathError = false;
-  const auto formula = f::CompileFormula(FromUser(text));
-  if (f::MathError) return std::nullopt;
-  const f::Real6 v = formula->Evaluate(1.0);
-  if (f::MathError) return std::nullopt;
-  return v;
-}
+using detail::Arguments;
+using detail::FromUser;
+using detail::Io;
+using detail::ReadValue;
 
 // The function as the plot view compiles it: normalised, enclosing parentheses removed.
 std::unique_ptr<f::Formula> CompileFunction(const std::string& text) {
@@ -158,6 +98,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"normalize", {{}, Normalize}},
       {"derive", {{}, Derive}},
       {"eval", {{"k", "l", "m", "define"}, Eval}},
+      {"analyse", {{"what", "of", "from", "to", "step"}, detail::Analyse}},
   };
   return commands;
 }
@@ -169,9 +110,10 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (args.empty()) return io.Usage();
   const auto command = Commands().find(args[0]);
   if (command == Commands().end()) return io.Usage();
-  const auto parsed = Parse(args, 1, command->second.options);
+  const auto parsed = detail::Parse(args, 1, command->second.options);
   if (!parsed) return io.Usage();
   f::ResetFormulaState();
+  plot::ResetPlotState();
   return command->second.run(*parsed, io);
 }
 

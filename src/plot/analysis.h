@@ -39,6 +39,10 @@ inline constexpr int kSelectF2 = 3;
 // an interval of that many steps cannot be looked at in a time anybody waits for.
 inline constexpr double kMaxScanSteps = 1e7;
 
+// Whether a scan over [from, to) with this step is taken: a step that is not positive
+// never reaches the end, and too many steps take hours.
+bool ScanFits(Real6 from, Real6 to, Real6 step);
+
 // The first zero of f stepping from a towards b with step h. MathError false when one
 // was found, true otherwise (also for h <= 0 and for too many steps).
 Real6 FindZero(const Formula& f, Real6 a, Real6 b, Real6 h);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 
 #include "formula/maths.h"
 #include "formula/state.h"
@@ -160,7 +161,9 @@ std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest
   const auto from = Hundredths(q.From);
   const auto to = Hundredths(q.To);
   const auto step = Hundredths(q.Step);
-  if (!from || !to || !step) {
+  const bool scan =
+      q.Kind != AnalysisKind::kValueTable && q.Kind != AnalysisKind::kSymmetryAndIntegrals;
+  if (!from || !to || !step || (scan && !ScanFits(q.From, q.To, q.Step))) {
     MathError = true;
     return {};
   }
@@ -177,8 +180,9 @@ std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest
 std::vector<Text255> ResultListLines(const CurveSet& curves, const AnalysisRequest& q) {
   if (q.Kind == AnalysisKind::kSymmetryAndIntegrals) return {};
   std::vector<Text255> entries;
+  std::unordered_set<std::string> held;
   for (const Text255& line : AnalysisLines(curves, q))
-    if (std::find(entries.begin(), entries.end(), line) == entries.end()) entries.push_back(line);
+    if (held.insert(line.str()).second) entries.push_back(line);
   return entries;
 }
 

@@ -38,8 +38,8 @@ Text255 FixedText(formula::Real6 r, int width, int decimals);
 // The lines an analysis writes, in order: for symmetry and integrals the two symmetry
 // sentences and the integral block, else one line per result up to the end of the
 // interval (and the closing monotony line). Errors of the analysis are cleared; an
-// interval or step whose hundredfold leaves the 32-bit range is refused: no lines,
-// MathError set.
+// interval or step whose hundredfold leaves the 32-bit range, and a scan that is not
+// taken (ScanFits), are refused: no lines, MathError set.
 std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest& request);
 
 // What the result list of the analysis page receives: the result lines, without a text

@@ -12,11 +12,8 @@ namespace {
 const Real6 kZero;
 const Real6 kTwo = 2.0;
 
-// A scan over more steps than anybody waits for, or with a step that never reaches the
-// end, is refused.
 bool Refused(Real6 from, Real6 to, Real6 step) {
-  if (!(from < to)) return false;
-  if (step > kZero && !((to.Value() - from.Value()) / step.Value() > kMaxScanSteps)) return false;
+  if (ScanFits(from, to, step)) return false;
   MathError = true;
   return true;
 }
@@ -60,6 +57,11 @@ std::optional<std::uint8_t> ExtremumKind(const PointEvaluator& d, Real6 z, Real6
 }
 
 }  // namespace
+
+bool ScanFits(Real6 from, Real6 to, Real6 step) {
+  if (!(from < to)) return true;
+  return step > kZero && !((to.Value() - from.Value()) / step.Value() > kMaxScanSteps);
+}
 
 AnalysisList FindZeros(const CurveSet& curves, Real6 from, Real6 to, Real6 step,
                        const Text255& text, int selector) {

@@ -81,8 +81,6 @@ TEST_F(ReportTest, AnalysisErrorsAreClearedAndGiveNoLines) {
   EXPECT_TRUE(Lines("X^2+1", AnalysisKind::kZeros, -5, 5, 0.5).empty());
   EXPECT_EQ(Lines("X^3-3*X", AnalysisKind::kExtrema, -5, 5, 0.5).size(), 2u);
   EXPECT_FALSE(MathError);
-  EXPECT_TRUE(Lines("X", AnalysisKind::kZeros, -5, 5, 0).empty());  // a refused scan
-  EXPECT_FALSE(MathError);
 }
 
 TEST_F(ReportTest, ValuesWhoseHundredfoldLeavesTheIntegerRangeAreRefused) {
@@ -97,6 +95,15 @@ TEST_F(ReportTest, ValuesWhoseHundredfoldLeavesTheIntegerRangeAreRefused) {
     EXPECT_TRUE(Lines("X", AnalysisKind::kSymmetryAndIntegrals, c.from, c.to, c.step).empty());
     EXPECT_TRUE(MathError);
   }
+  // Scans that would never end or take hours are refused alike; the value table and the
+  // integrals take any step.
+  for (const double step : {0.0, -0.5, 1e-6}) {
+    MathError = false;
+    EXPECT_TRUE(Lines("X", AnalysisKind::kZeros, -20, 20, step).empty());
+    EXPECT_TRUE(MathError) << step;
+  }
+  EXPECT_EQ(Lines("X", AnalysisKind::kValueTable, -1, 1, -0.5).size(), 200u);
+  EXPECT_EQ(Lines("X", AnalysisKind::kSymmetryAndIntegrals, -1, 1, 0).size(), 10u);
   MathError = false;
   EXPECT_EQ(Lines("X", AnalysisKind::kValueTable, -21474836, -21474835, 1).size(), 2u);
   EXPECT_FALSE(MathError);

@@ -1,0 +1,76 @@
+// A full curve discussion (the six analyses of the analysis page) of each formula over
+// [-10, 10] with step 0.01, and each analysis alone over all six formulas.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "formula/state.h"
+#include "plot/curve_set.h"
+#include "plot/plot_state.h"
+#include "plot/report.h"
+
+namespace {
+
+namespace f = vdx::formula;
+namespace p = vdx::plot;
+
+constexpr std::array<const char*, 6> kFormulas = {
+    "X^2-4",      "SIN(X)*COS(X)",          "3*X^3-2*X^2+X-5", "SQRT(X^2+1)/(X+2)",
+    "E^(-X^2/2)", "LN(ABS(X)+1)*ARCTAN(X)",
+};
+
+constexpr std::array<p::AnalysisKind, 6> kAnalyses = {
+    p::AnalysisKind::kZeros,    p::AnalysisKind::kValueTable,
+    p::AnalysisKind::kExtrema,  p::AnalysisKind::kInflections,
+    p::AnalysisKind::kMonotony, p::AnalysisKind::kSymmetryAndIntegrals,
+};
+
+struct Discussion {
+  p::CurveSet curves;
+  std::array<f::Text255, kFormulas.size()> texts;
+
+  Discussion() {
+    f::ResetFormulaState();
+    p::ResetPlotState();
+    for (std::size_t i = 0; i < kFormulas.size(); ++i) {
+      texts[i] = kFormulas[i];
+      curves.AddFunction(texts[i]);
+    }
+  }
+
+  std::size_t Run(std::size_t formula, p::AnalysisKind kind) const {
+    const p::AnalysisRequest q{-10.0, 10.0, 0.01, texts[formula], 1, kind};
+    return p::AnalysisLines(curves, q).size();
+  }
+};
+
+void FullDiscussion(benchmark::State& state) {
+  const Discussion d;
+  const auto formula = static_cast<std::size_t>(state.range(0));
+  state.SetLabel(kFormulas[formula]);
+  for (auto _ : state) {
+    std::size_t lines = 0;
+    for (const p::AnalysisKind kind : kAnalyses) lines += d.Run(formula, kind);
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(FullDiscussion)->DenseRange(0, kFormulas.size() - 1)->Unit(benchmark::kMillisecond);
+
+void OneAnalysisOfAll(benchmark::State& state) {
+  const Discussion d;
+  const p::AnalysisKind kind = kAnalyses[static_cast<std::size_t>(state.range(0))];
+  static constexpr std::array<const char*, 6> kNames = {
+      "zeros", "value table", "extrema", "inflections", "monotony", "symmetry and integrals"};
+  state.SetLabel(kNames[static_cast<std::size_t>(state.range(0))]);
+  for (auto _ : state) {
+    std::size_t lines = 0;
+    for (std::size_t formula = 0; formula < kFormulas.size(); ++formula)
+      lines += d.Run(formula, kind);
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(OneAnalysisOfAll)->DenseRange(0, kAnalyses.size() - 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+#include "main/calc_support.h"
+
+#include <algorithm>
+
+#include "formula/formula.h"
+#include "formula/state.h"
+#include "main/calc_commands.h"
+#include "platform/codepage.h"
+
+namespace vdx::calc::detail {
+
+namespace f = vdx::formula;
+
+namespace {
+
+constexpr std::string_view kUsageText =
+    "usage: vorlandix-calc normalize TEXT\n"
+    "       vorlandix-calc derive TEXT\n"
+    "       vorlandix-calc eval TEXT X [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n"
+    "       vorlandix-calc analyse TEXT --what zeros|table|extrema|inflections|monotony|"
+    "integrals\n"
+    "                      [--of f|f1|f2] [--from A] [--to B] [--step S]\n";
+
+}  // namespace
+
+std::optional<std::string> Arguments::Option(const std::string& name) const {
+  const auto it = options.find(name);
+  if (it == options.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<Arguments> Parse(const std::vector<std::string>& args, std::size_t first,
+                               const std::vector<std::string>& known) {
+  Arguments parsed;
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool is_option = a.size() > 2 && a.starts_with("--") &&
+                           std::find(known.begin(), known.end(), a.substr(2)) != known.end();
+    if (!is_option) {
+      parsed.positional.push_back(a);
+      continue;
+    }
+    if (i + 1 >= args.size()) return std::nullopt;
+    parsed.options.emplace(a.substr(2), args[++i]);
+  }
+  return parsed;
+}
+
+void Io::Line(const f::Text255& t) const {
+  out << platform::Cp437ToUtf8(t.view()) << '\n';
+}
+
+int Io::Rejected() const {
+  err << kInputError << '\n';
+  return kRejected;
+}
+
+int Io::Usage() const {
+  err << kUsageText;
+  return kUsage;
+}
+
+std::string FromUser(const std::string& utf8) {
+  return platform::Utf8ToCp437(utf8);
+}
+
+std::optional<f::Real6> ReadValue(const std::string& text) {
+  f::MathError = false;
+  const auto formula = f::CompileFormula(FromUser(text));
+  if (f::MathError) return std::nullopt;
+  const f::Real6 v = formula->Evaluate(1.0);
+  if (f::MathError) return std::nullopt;
+  return v;
+}
+
+}  // namespace vdx::calc::detail
