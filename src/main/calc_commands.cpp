@@ -91,6 +91,7 @@ int Eval(const Arguments& a, const Io& io) {
 struct Command {
   std::vector<std::string> options;
   std::function<int(const Arguments&, const Io&)> run;
+  std::vector<std::string> switches = {};
 };
 
 const std::map<std::string, Command, std::less<>>& Commands() {
@@ -99,6 +100,8 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"derive", {{}, Derive}},
       {"eval", {{"k", "l", "m", "define"}, Eval}},
       {"analyse", {{"what", "of", "from", "to", "step"}, detail::Analyse}},
+      {"plot",
+       {{"kind", "point", "coords", "family", "colour", "png"}, detail::Plot, {"grid", "labels"}}},
   };
   return commands;
 }
@@ -110,7 +113,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (args.empty()) return io.Usage();
   const auto command = Commands().find(args[0]);
   if (command == Commands().end()) return io.Usage();
-  const auto parsed = detail::Parse(args, 1, command->second.options);
+  const auto parsed = detail::Parse(args, 1, command->second.options, command->second.switches);
   if (!parsed) return io.Usage();
   f::ResetFormulaState();
   plot::ResetPlotState();
