@@ -1,10 +1,9 @@
 #include "main/calc_commands.h"
 
-#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
-#include <string_view>
 
 #include "formula/formula.h"
 #include "formula/state.h"

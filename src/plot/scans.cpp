@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <optional>
+
 #include "formula/state.h"
 #include "plot/analysis.h"
 #include "plot/point_evaluator.h"
@@ -19,8 +22,8 @@ bool Refused(Real6 from, Real6 to, Real6 step) {
 }
 
 // The scan driver: searches the next zero of d from x on; on_search(x, z) sees each
-// search (MathError tells whether it found z) and returns false to end the scan. After a
-// zero z at least one step beyond x, the next search starts at z + after_zero.
+// search (MathError tells whether it found z) and returns false to end the scan. When z,
+// found or not, lies at least one step beyond x, the next search starts at z + after_zero.
 template <typename OnSearch>
 void Drive(const Formula& d, Real6 from, Real6 to, Real6 step, Real6 after_zero,
            OnSearch on_search) {
@@ -34,7 +37,7 @@ void Drive(const Formula& d, Real6 from, Real6 to, Real6 step, Real6 after_zero,
   }
 }
 
-// The formula of a function and, for a derivative, the formula it is the derivative of.
+// The selected formula and the next one of its function, its derivative.
 struct Pair {
   const Formula* f = nullptr;
   const Formula* d = nullptr;
