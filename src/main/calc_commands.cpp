@@ -94,6 +94,7 @@ int Eval(const Arguments& a, const Io& io) {
 struct Command {
   std::vector<std::string> options;
   std::function<int(const Arguments&, const Io&)> run;
+  std::vector<std::string> switches = {};
 };
 
 const std::map<std::string, Command, std::less<>>& Commands() {
@@ -102,6 +103,8 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"derive", {{}, Derive}},
       {"eval", {{"k", "l", "m", "define"}, Eval}},
       {"analyse", {{"what", "of", "from", "to", "step"}, detail::Analyse}},
+      {"plot",
+       {{"kind", "point", "coords", "family", "colour", "png"}, detail::Plot, {"grid", "labels"}}},
   };
   return commands;
 }
@@ -115,7 +118,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (command == Commands().end()) return io.Usage();
   std::vector<std::string> known = command->second.options;
   known.insert(known.end(), {"load-functions", "save-functions"});
-  const auto parsed = detail::Parse(args, 1, known);
+  const auto parsed = detail::Parse(args, 1, known, command->second.switches);
   if (!parsed) return io.Usage();
   f::ResetFormulaState();
   plot::ResetPlotState();

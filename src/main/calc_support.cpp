@@ -20,6 +20,9 @@ constexpr std::string_view kUsageText =
     "       vorlandix-calc analyse TEXT --what zeros|table|extrema|inflections|monotony|"
     "integrals\n"
     "                      [--of f|f1|f2] [--from A] [--to B] [--step S]\n"
+    "       vorlandix-calc plot TEXT [--kind f|f1|f2|int-f|int-f1|int-f2] [--point X,Y]\n"
+    "                      [--coords MINX,MINY,MAXX,MAXY] [--grid] [--labels]\n"
+    "                      [--family k|l|m=FROM,TO,STEP]... [--colour N] --png FILE\n"
     "every command also takes --load-functions FILE and --save-functions FILE\n";
 
 }  // namespace
@@ -31,13 +34,20 @@ std::optional<std::string> Arguments::Option(const std::string& name) const {
 }
 
 std::optional<Arguments> Parse(const std::vector<std::string>& args, std::size_t first,
-                               const std::vector<std::string>& known) {
+                               const std::vector<std::string>& known,
+                               const std::vector<std::string>& known_switches) {
+  auto named = [](const std::string& a, const std::vector<std::string>& names) {
+    return a.size() > 2 && a.starts_with("--") &&
+           std::find(names.begin(), names.end(), a.substr(2)) != names.end();
+  };
   Arguments parsed;
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool is_option = a.size() > 2 && a.starts_with("--") &&
-                           std::find(known.begin(), known.end(), a.substr(2)) != known.end();
-    if (!is_option) {
+    if (named(a, known_switches)) {
+      parsed.switches.insert(a.substr(2));
+      continue;
+    }
+    if (!named(a, known)) {
       parsed.positional.push_back(a);
       continue;
     }

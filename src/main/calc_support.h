@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,17 +16,21 @@ namespace vdx::calc::detail {
 
 inline constexpr std::string_view kInputError = "ACHTUNG! Fehler bei der Eingabe!";
 
-// The arguments of one command: positional ones in order, and the values of the options
-// it knows. Only a known option name is an option, so a text may begin with "-".
+// The arguments of one command: positional ones in order, the values of the options it
+// knows and the switches (options without a value) given. Only a known name is an option
+// or a switch, so a text may begin with "-".
 struct Arguments {
   std::vector<std::string> positional;
   std::multimap<std::string, std::string> options;
+  std::set<std::string> switches;
 
   std::optional<std::string> Option(const std::string& name) const;
+  bool Switch(const std::string& name) const { return switches.contains(name); }
 };
 
 std::optional<Arguments> Parse(const std::vector<std::string>& args, std::size_t first,
-                               const std::vector<std::string>& known);
+                               const std::vector<std::string>& known,
+                               const std::vector<std::string>& known_switches = {});
 
 struct Io {
   std::ostream& out;
@@ -46,5 +51,7 @@ std::optional<formula::Real6> ReadValue(const std::string& text);
 
 // The analyse command.
 int Analyse(const Arguments& a, const Io& io);
+// The plot command.
+int Plot(const Arguments& a, const Io& io);
 
 }  // namespace vdx::calc::detail

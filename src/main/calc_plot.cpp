@@ -1,0 +1,196 @@
+// The plot command: the graph page's picture of a function, saved as a PNG file.
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formula/state.h"
+#include "main/calc_commands.h"
+#include "main/calc_support.h"
+#include "platform/graphics_device.h"
+#include "platform/png.h"
+#include "plot/curve_drawing.h"
+#include "plot/plot_view.h"
+#include "toolkit/application.h"
+#include "toolkit/notebook.h"
+#include "toolkit/toolkit_state.h"
+#include "toolkit/window.h"
+
+namespace vdx::calc::detail {
+
+namespace f = vdx::formula;
+namespace p = vdx::plot;
+namespace tk = vdx::toolkit;
+
+namespace {
+
+constexpr std::uint16_t kGraphPage = 102;
+
+const std::map<std::string, int> kKinds = {{"f", 1},     {"f1", 2},     {"f2", 3},
+                                           {"int-f", 4}, {"int-f1", 5}, {"int-f2", 6}};
+const std::map<std::string, int> kConstants = {{"k", 1}, {"l", 2}, {"m", 3}};
+
+// A value list "A,B,...": nullopt for the wrong count; a value the engine rejects is
+// reported through rejected.
+std::optional<std::vector<f::Real6>> Values(const std::string& text, std::size_t count,
+                                            bool& rejected) {
+  std::vector<f::Real6> values;
+  std::size_t start = 0;
+  while (values.size() < count) {
+    const std::size_t comma = text.find(',', start);
+    const bool last = values.size() + 1 == count;
+    if (last != (comma == std::string::npos)) return std::nullopt;
+    const auto v = ReadValue(text.substr(start, last ? std::string::npos : comma - start));
+    if (!v) rejected = true;
+    values.push_back(v.value_or(f::Real6()));
+    start = comma + 1;
+  }
+  return values;
+}
+
+// The plot view's settings from the options; nullopt with the exit code in code otherwise.
+struct PlotSettings {
+  int kind = 1;
+  f::Real6 point_x, point_y;
+  std::optional<p::RangeRecord> coords;
+  std::vector<std::pair<int, std::vector<f::Real6>>> families;
+  std::optional<int> colour;
+};
+
+std::optional<PlotSettings> ReadSettings(const Arguments& a, int& code) {
+  PlotSettings s;
+  bool rejected = false;
+  code = kUsage;
+  if (const auto kind = a.Option("kind")) {
+    const auto it = kKinds.find(*kind);
+    if (it == kKinds.end()) return std::nullopt;
+    s.kind = it->second;
+  }
+  if (const auto point = a.Option("point")) {
+    const auto v = Values(*point, 2, rejected);
+    if (!v) return std::nullopt;
+    s.point_x = (*v)[0];
+    s.point_y = (*v)[1];
+  }
+  if (const auto coords = a.Option("coords")) {
+    const auto v = Values(*coords, 4, rejected);
+    if (!v) return std::nullopt;
+    s.coords = p::RangeRecord{(*v)[0], (*v)[1], (*v)[2], (*v)[3], 1.0, 1.0};
+  }
+  const auto [begin, end] = a.options.equal_range("family");
+  for (auto it = begin; it != end; ++it) {
+    const std::string& d = it->second;
+    const std::size_t eq = d.find('=');
+    const auto constant = kConstants.find(d.substr(0, eq));
+    if (eq == std::string::npos || constant == kConstants.end()) return std::nullopt;
+    const auto v = Values(d.substr(eq + 1), 3, rejected);
+    if (!v) return std::nullopt;
+    s.families.emplace_back(constant->second, *v);
+  }
+  if (const auto colour = a.Option("colour")) {
+    const auto v = ReadValue(*colour);
+    const double c = v ? v->Value() : -1;
+    if (c < 0 || c > 15 || c != std::floor(c)) return std::nullopt;
+    s.colour = static_cast<int>(c);
+  }
+  code = kRejected;
+  if (rejected) return std::nullopt;
+  return s;
+}
+
+// The main window with its notebook on the graph page, the plot view in its place.
+struct GraphPage {
+  std::unique_ptr<tk::Application> app = std::make_unique<tk::Application>();
+  tk::DocumentWindow* window = nullptr;
+  p::PlotView* plot = nullptr;
+
+  GraphPage() {
+    auto main = std::make_unique<tk::DocumentWindow>(
+        0, 0, 639, 479, 11000, 0, tk::window_flag::kClose | tk::window_flag::kTitleBar,
+        "VORLANDIX VERSION V2.0", 0, 0);
+    window = main.get();
+    auto notebook = std::make_unique<tk::Notebook>(5, 10, 625, 450, 0, 1);
+    const std::pair<const char*, std::uint16_t> pages[] = {{"{E}ingabe", 100},
+                                                           {"{A}nalyse", 101},
+                                                           {"{G}raph", kGraphPage},
+                                                           {"{O}ptionen", 103},
+                                                           {"{H}ilfe", 220}};
+    for (const auto& [title, number] : pages) notebook->AddPage(title, 0, number);
+    auto view = std::make_unique<p::PlotView>(10, 10, 600, 400, p::PlotView::kCommand, -10.0, -10.0,
+                                              10.0, 10.0);
+    plot = view.get();
+    notebook->InsertIntoPage(std::move(view), kGraphPage);
+    notebook->ShowPage(kGraphPage);
+    app->InsertWindow(std::move(main));
+    window->Insert(std::move(notebook));
+  }
+};
+
+// False when the coordinate system is empty (the view would keep its old one).
+bool Configure(p::PlotView& plot, const PlotSettings& s) {
+  if (s.coords) {
+    p::RangeRecord r = *s.coords;
+    plot.OrderRange(r);
+    if (r.minx == r.maxx || r.miny == r.maxy) return false;
+    plot.SetCoordinates(r);
+    plot.SetMarksRange(r);
+    plot.SetLabelsRange(r);
+    plot.SetDrawRange(r);
+  }
+  for (const auto& [constant, v] : s.families) plot.SetFamilyRange(constant, v[0], v[1], v[2]);
+  if (!s.families.empty()) plot.ToggleFamiliesOff();
+  if (s.colour) plot.SetGraphColour(*s.colour);
+  p::IntegralPointX = s.point_x;
+  p::IntegralPointY = s.point_y;
+  p::WhichFunction = s.kind;
+  return true;
+}
+
+// Draws the page as the graph page shows it after "G{r}aph zeichnen"; false when the
+// function or the settings are rejected.
+bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
+  p::PlotView& plot = *page.plot;
+  if (!Configure(plot, s)) return false;
+  page.app->RedrawAll();
+  page.window->UseClient();
+  if (a.Switch("grid")) plot.DrawGrid(true);
+  if (a.Switch("labels")) {
+    plot.ToggleLabels();
+    plot.DrawLabels();
+  }
+  f::Text255 text = FromUser(a.positional[0]);
+  f::MathError = false;
+  if (!plot.AddFunction(text)) return false;
+  plot.DrawFunction(text, s.kind);
+  return true;
+}
+
+}  // namespace
+
+int Plot(const Arguments& a, const Io& io) {
+  const auto png = a.Option("png");
+  int code = kOk;
+  const auto settings = ReadSettings(a, code);
+  if (a.positional.size() != 1 || !png || (!settings && code == kUsage)) return io.Usage();
+  if (!settings) return io.Rejected();
+  p::ResetCurveDrawingState();
+  if (!tk::StartToolkit("")) {
+    io.err << "cannot open the graphics device: " << platform::Device().OpenError() << '\n';
+    return kRejected;
+  }
+  p::RegisterPlotColours();
+  GraphPage page;
+  const bool drawn = DrawPage(page, a, *settings);
+  const bool written = drawn && platform::WritePagePng(platform::Device(), 0, *png);
+  tk::StopToolkit(std::move(page.app));
+  if (!drawn) return io.Rejected();
+  if (!written) {
+    io.err << "cannot write " << *png << '\n';
+    return kRejected;
+  }
+  return kOk;
+}
+
+}  // namespace vdx::calc::detail

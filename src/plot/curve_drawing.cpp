@@ -1,0 +1,258 @@
+// The curves of the plot view: functions, families, integral curves and user points.
+#include "plot/curve_drawing.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "formula/flat_formula.h"
+#include "formula/state.h"
+#include "plot/plot_view.h"
+#include "toolkit/input.h"
+#include "toolkit/toolkit_state.h"
+
+namespace vdx::plot {
+
+int WhichFunction = 1;
+formula::Real6 IntegralPointX;
+formula::Real6 IntegralPointY;
+bool MultiColourFamilies = true;
+bool IntegralMode = false;
+
+void ResetCurveDrawingState() {
+  WhichFunction = 1;
+  IntegralPointX = IntegralPointY = formula::Real6();
+  MultiColourFamilies = true;
+  IntegralMode = false;
+}
+
+namespace {
+
+using formula::Formula;
+using formula::MathError;
+using platform::Device;
+
+// A formula evaluated along a sweep, through its flat form where the tree allows it (the
+// same values and errors). MathError is left as the evaluation leaves it.
+class SweepEvaluator {
+ public:
+  explicit SweepEvaluator(const Formula& f) : tree_(f), flat_(formula::FlatFormula::Build(f)) {}
+  Real6 operator()(Real6 x) const { return flat_ ? flat_->Evaluate(x) : tree_.Evaluate(x); }
+
+ private:
+  const Formula& tree_;
+  std::optional<formula::FlatFormula> flat_;
+};
+
+int SchemeColour(std::uint8_t entry) {
+  return toolkit::ColorScheme()[entry];
+}
+
+// The colour after c in a multi-coloured family: 1, 2, ..., 15, 1, ... (0 is skipped).
+int NextFamilyColour(int c) {
+  return ((c + ((c + 1) / 16)) + 1) % 16;
+}
+
+}  // namespace
+
+bool PlotView::AddFunction(formula::Text255& text) {
+  return curves_.AddFunction(text);
+}
+
+void PlotView::ClearFunctions() {
+  curves_.ClearFunctions();
+  points_.clear();
+}
+
+void PlotView::NewPicture() {
+  ClearFunctions();
+  picture_valid_ = false;
+}
+
+void PlotView::DrawFunction(const formula::Text255& text, int selector) {
+  if (!picture_valid_) {
+    Draw();
+    return;
+  }
+  IntegralMode = selector >= 4;
+  if (Formula* f = curves_.FormulaAt(curves_.FindFunction(text, selector))) DrawFormula(*f);
+}
+
+void PlotView::DrawFormula(Formula& f) {
+  if (f.CompileError) return;
+  if (!picture_valid_) {
+    Draw();
+    return;
+  }
+  f.Drawn = true;
+  {
+    toolkit::PointerHidden hidden;
+    Device().SetDrawColor(f.Colour);
+    if (families_off_ || !f.UsesFamily) {
+      IntegralMode ? SweepIntegral(f) : Sweep(f);
+    } else {
+      RunFamily(f);
+    }
+    formula::FamilyK = formula::FamilyL = formula::FamilyM = Real6();
+    picture_valid_ = true;
+    pen_up_ = true;
+    SavePicture();
+  }
+}
+
+// k runs over its range with l and m at their from values, then l, then m; a constant is
+// finished past its to value, with a step of 0, when from equals to, or after
+// kMaxFamilyCurves curves.
+void PlotView::RunFamily(Formula& f) {
+  Real6* constants[3] = {&formula::FamilyK, &formula::FamilyL, &formula::FamilyM};
+  auto from = [&](int i) { return family_[static_cast<std::size_t>(3 * i)]; };
+  auto to = [&](int i) { return family_[static_cast<std::size_t>(3 * i + 1)]; };
+  auto step = [&](int i) { return family_[static_cast<std::size_t>(3 * i + 2)]; };
+  auto reset = [&] {
+    for (int i = 0; i < 3; ++i) *constants[i] = from(i);
+  };
+  reset();
+  int i = 0;
+  Real6 v = from(0);
+  int curves = 0;
+  int colour = f.Colour;
+  do {
+    IntegralMode ? SweepIntegral(f) : Sweep(f);
+    ++curves;
+    v += step(i);
+    const bool finished = (from(i) < to(i) && v > to(i)) || (from(i) > to(i) && v < to(i)) ||
+                          step(i) == Real6() || from(i) == to(i) || curves >= kMaxFamilyCurves;
+    if (finished) {
+      do ++i;
+      while (i < 3 && step(i) == Real6());
+      reset();
+      if (i < 3) v = from(i);
+      curves = 0;
+    }
+    if (i < 3) *constants[i] = v;
+    if (MultiColourFamilies) {
+      colour = NextFamilyColour(colour);
+      Device().SetDrawColor(colour);
+    }
+  } while (i < 3 && !families_off_);
+}
+
+// The drawing range's step, made positive and coarse enough for kMaxSweepSteps over span.
+Real6 PlotView::SweepStep(Real6 span) const {
+  Real6 h = draw_range_.stepx;
+  if (!(h > Real6())) h = Real6(1.0) / ScaleX();
+  const Real6 finest = span / Real6(kMaxSweepSteps);
+  return h < finest ? finest : h;
+}
+
+void PlotView::Sweep(const Formula& f) {
+  const SweepEvaluator evaluate(f);
+  const Real6 h = SweepStep(draw_range_.maxx - draw_range_.minx);
+  pen_up_ = true;
+  Real6 x = draw_range_.minx;
+  for (double n = 0; x <= draw_range_.maxx && n <= kMaxSweepSteps; ++n, x += h) {
+    const Real6 y = evaluate(x);
+    if (MathError || y >= draw_range_.maxy || y <= draw_range_.miny) {
+      pen_up_ = true;
+      MathError = false;
+    } else {
+      PlotTo(x, y, f.Colour);
+    }
+  }
+  MathError = false;
+}
+
+void PlotView::SweepIntegral(const Formula& f) {
+  const Real6 low = std::min(draw_range_.minx, IntegralPointX);
+  const Real6 high = std::max(draw_range_.maxx, IntegralPointX);
+  const Real6 h = SweepStep(high - low);
+  SweepIntegralLeft(f, h);
+  SweepIntegralRight(f, h);
+  MathError = false;
+}
+
+// A point beside the coordinate system (the integral point may lie there) is not drawn.
+void PlotView::PlotIntegralPoint(Real6 x, Real6 y, int colour) {
+  if (x < coords_.minx || x > coords_.maxx) {
+    pen_up_ = true;
+    return;
+  }
+  PlotTo(x, y, colour);
+}
+
+void PlotView::SweepIntegralLeft(const Formula& f, Real6 h) {
+  const SweepEvaluator evaluate(f);
+  const Real6 half = h / Real6(2.0);
+  Real6 x = IntegralPointX;
+  Real6 y = IntegralPointY;
+  pen_up_ = true;
+  for (double n = 0; x > draw_range_.minx && !MathError && n <= kMaxSweepSteps; ++n) {
+    const Real6 v = evaluate(x);
+    if (MathError || v >= draw_range_.maxy || v <= draw_range_.miny) {
+      pen_up_ = true;
+      MathError = false;
+      y = IntegralPointY;
+    } else {
+      PlotIntegralPoint(x - half, pen_up_ ? y - v * half : y - v * h, f.Colour);
+    }
+    x -= h;
+    y -= v * h;
+  }
+}
+
+// An evaluation error ends this half: the flag stays set.
+void PlotView::SweepIntegralRight(const Formula& f, Real6 h) {
+  const SweepEvaluator evaluate(f);
+  const Real6 half = h / Real6(2.0);
+  Real6 x = IntegralPointX;
+  Real6 y = IntegralPointY;
+  pen_up_ = true;
+  for (double n = 0; x < draw_range_.maxx && !MathError && n <= kMaxSweepSteps; ++n) {
+    const Real6 v = evaluate(x);
+    if (MathError || v >= draw_range_.maxy || v <= draw_range_.miny) {
+      pen_up_ = true;
+      y = IntegralPointY;
+    } else {
+      PlotIntegralPoint(x - half, pen_up_ ? y + v * half : y + v * h, f.Colour);
+    }
+    x += h;
+    y += v * h;
+  }
+}
+
+void PlotView::RedrawCurves() {
+  for (int i = 0; i < curves_.FormulaCount(); ++i) {
+    Formula* f = curves_.FormulaAt(i);
+    if (f->Drawn) DrawFormula(*f);
+  }
+  DrawPoints();
+}
+
+void PlotView::DrawPointsIn(int colour) {
+  pen_up_ = true;
+  {
+    toolkit::PointerHidden hidden;
+    Device().SetDrawColor(colour);
+    for (const UserPoint& p : points_) PlotTo(p.x, p.y, colour);
+    if (!points_.empty()) SavePicture();
+  }
+  pen_up_ = true;
+}
+
+void PlotView::DrawPoints() {
+  DrawPointsIn(SchemeColour(scheme::kPoints));
+}
+
+void PlotView::AppendPoint(Real6 x, Real6 y) {
+  points_.push_back({x, y});
+  if (toolkit::Event().DrawNow) DrawPoints();
+}
+
+void PlotView::InsertPoint(Real6 x, Real6 y) {
+  DrawPointsIn(SchemeColour(scheme::kGraphBackground));
+  const auto larger =
+      std::find_if(points_.begin(), points_.end(), [&](const UserPoint& p) { return p.x > x; });
+  points_.insert(larger, {x, y});
+  if (toolkit::Event().DrawNow) DrawPoints();
+}
+
+}  // namespace vdx::plot

@@ -1,0 +1,237 @@
+// The coordinate system: background, axes, tick marks, grid, labels and the saved picture.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "formula/text.h"
+#include "platform/graphics_device.h"
+#include "plot/plot_view.h"
+#include "toolkit/input.h"
+#include "toolkit/toolkit_state.h"
+
+namespace vdx::plot {
+
+namespace {
+
+using platform::Device;
+
+constexpr int kSolidFill = 1;
+constexpr std::int64_t kMaxPixelProduct = 2147483647;
+
+int SchemeColour(std::uint8_t entry) {
+  return toolkit::ColorScheme()[entry];
+}
+
+// The whole multiple of step nearest to v.
+Real6 NearestMultiple(Real6 v, Real6 step) {
+  return Real6(std::round((v / step).Value())) * step;
+}
+
+// Narrows the viewport to a horizontal band of absolute columns, keeping drawing
+// coordinates: shift is what callers add to their x.
+class NarrowedViewport {
+ public:
+  NarrowedViewport(int left, int right) : old_(Device().CurrentClipView()) {
+    const int x1 = old_.x1 + left;
+    const int x2 = std::min(old_.x1 + right, old_.x2 - 3);
+    Device().SetClipView(x1, old_.y1, std::max(x1, x2), old_.y2, true);
+    shift = old_.x1 - x1;
+  }
+  ~NarrowedViewport() { Device().SetClipView(old_.x1, old_.y1, old_.x2, old_.y2, old_.clip); }
+  NarrowedViewport(const NarrowedViewport&) = delete;
+  NarrowedViewport& operator=(const NarrowedViewport&) = delete;
+
+  int shift = 0;
+
+ private:
+  platform::ClipView old_;
+};
+
+}  // namespace
+
+std::string CutDecimals(Real6 v, std::size_t decimals) {
+  std::string t = formula::NumToText(v).str();
+  const std::size_t point = t.find('.');
+  if (point != std::string::npos && t.size() > point + 1 + decimals) t.resize(point + 1 + decimals);
+  return t;
+}
+
+PlotView::Origin PlotView::AxesOrigin() const {
+  return {ScreenX(Real6()), ScreenY(Real6())};
+}
+
+PlotView::Origin PlotView::ClampedOrigin() const {
+  const Origin o = AxesOrigin();
+  return {std::clamp(o.x, X1 + 2, X2 - 2), std::clamp(o.y, Y1 + 2, Y2 - 2)};
+}
+
+bool PlotView::InsideClipView() const {
+  const platform::ClipView vp = Device().CurrentClipView();
+  return X1 >= 0 && Y1 >= 0 && X2 <= vp.x2 - vp.x1 && Y2 <= vp.y2 - vp.y1;
+}
+
+void PlotView::Draw() {
+  if (picture_valid_) {
+    toolkit::PointerHidden hidden;
+    if (InsideClipView()) Device().RestoreRect(X1, Y1, saved_picture_, 0);
+    return;
+  }
+  {
+    toolkit::PointerHidden hidden;
+    toolkit::FillArea(X1, Y1, X2, Y2, SchemeColour(scheme::kGraphBackground));
+    Device().SetDrawColor(SchemeColour(scheme::kMarks));
+    const Origin o = AxesOrigin();
+    DrawArrowHeads(o);
+    DrawAxes(o);
+    DrawTicks(o);
+    SavePicture();
+  }
+  if (show_grid_) DrawGrid(true);
+  if (show_labels_) DrawLabels();
+  RedrawCurves();
+}
+
+void PlotView::DrawArrowHeads(Origin o) {
+  auto& device = Device();
+  const int colour = SchemeColour(scheme::kMarks);
+  device.DrawLine(X2 - 13, o.y - 2, X2 - 5, o.y);
+  device.DrawLine(X2 - 5, o.y, X2 - 13, o.y + 2);
+  device.DrawLine(X2 - 13, o.y + 2, X2 - 13, o.y - 2);
+  device.DrawLine(o.x - 2, Y1 + 12, o.x, Y1 + 4);
+  device.DrawLine(o.x, Y1 + 4, o.x + 2, Y1 + 12);
+  device.DrawLine(o.x + 2, Y1 + 12, o.x - 2, Y1 + 12);
+  device.SetFill(kSolidFill, colour);
+  device.FloodArea(X2 - 12, o.y, colour);
+  device.FloodArea(o.x, Y1 + 11, colour);
+}
+
+void PlotView::DrawAxes(Origin o) {
+  if (Y1 < o.y && o.y < Y2) Device().DrawLine(X1 + 19, o.y, X2 - 13, o.y);
+  if (X1 < o.x && o.x < X2) Device().DrawLine(o.x, Y1 + 12, o.x, Y2 - 12);
+}
+
+void PlotView::DrawTicks(Origin o) {
+  auto& device = Device();
+  const Real6 sx = marks_range_.stepx;
+  if (sx > Real6()) {
+    const int last = ScreenX(NearestMultiple(marks_range_.maxx, sx));
+    // Marks left of the coordinate system are never drawn: start at its left edge.
+    Real6 k = std::max(Real6(std::round((marks_range_.minx / sx).Value())),
+                       Real6(std::floor((coords_.minx / sx).Value()) - 1));
+    for (int n = 0; n < kMaxMarks; ++n, k += Real6(1.0)) {
+      const int p = ScreenX(k * sx);
+      if (!(p < X2 - 12 && p < last)) break;
+      if (p > X1 + 18) device.DrawLine(p, o.y - 2, p, o.y + 2);
+    }
+  }
+  const Real6 sy = marks_range_.stepy;
+  if (sy > Real6()) {
+    const int last = ScreenY(NearestMultiple(marks_range_.maxy, sy));
+    Real6 k = std::max(Real6(std::round((marks_range_.miny / sy).Value())),
+                       Real6(std::floor((coords_.miny / sy).Value()) - 1));
+    for (int n = 0; n < kMaxMarks; ++n, k += Real6(1.0)) {
+      const int q = ScreenY(k * sy);
+      if (!(q > Y1 + 3 && q > last)) break;
+      if (Y1 + 5 < q && q < Y2 - 11) device.DrawLine(o.x - 2, q, o.x + 2, q);
+    }
+  }
+}
+
+void PlotView::SavePicture() {
+  auto& device = Device();
+  if (!picture_valid_) {
+    saved_picture_.assign(device.SaveRectSize(X1, Y1, X2, Y2), 0);
+    picture_valid_ = true;
+  }
+  device.SaveRect(X1, Y1, X2, Y2, saved_picture_);
+}
+
+void PlotView::DrawGrid(bool on) {
+  toolkit::PointerHidden hidden;
+  show_grid_ = on;
+  const int colour = SchemeColour(on ? scheme::kMarks : scheme::kGraphBackground);
+  const Real6 sx = marks_range_.stepx;
+  const Real6 sy = marks_range_.stepy;
+  if (sx > Real6() && sy > Real6()) {
+    const bool connect = connect_points_;
+    connect_points_ = false;
+    // Columns only inside the coordinate system: dots beside it would land on other views.
+    const Real6 from_x =
+        std::max(NearestMultiple(marks_range_.minx, sx), NearestMultiple(coords_.minx, sx) - sx);
+    const Real6 to_x = std::min(marks_range_.maxx, coords_.maxx);
+    Real6 y = std::max(NearestMultiple(marks_range_.miny, sy), NearestMultiple(coords_.miny, sy));
+    for (int row = 0; row < kMaxMarks && y <= marks_range_.maxy; ++row, y += sy) {
+      Real6 x = from_x;
+      for (int column = 0; column < kMaxMarks && x <= to_x; ++column, x += sx) {
+        if (x >= coords_.minx) PlotTo(x, y, colour);
+      }
+    }
+    connect_points_ = connect;
+  }
+  SavePicture();
+}
+
+void PlotView::DrawLabels() {
+  toolkit::PointerHidden hidden;
+  auto& device = Device();
+  {
+    NarrowedViewport band(X1 < 2 ? 2 : X1 + 3, X2 - 3);
+    device.SetFont(0, 0, 1);
+    device.SetDrawColor(SchemeColour(show_labels_ ? scheme::kLabels : scheme::kGraphBackground));
+    DrawXLabels(band.shift);
+    DrawYLabels(band.shift);
+  }
+  SavePicture();
+}
+
+// shift: what our columns are in the narrowed viewport.
+void PlotView::DrawXLabels(int shift) {
+  auto& device = Device();
+  const Origin o = AxesOrigin();
+  const Real6 s = labels_range_.stepx;
+  if (!(s > Real6())) return;
+  device.SetTextAlign(1, 2);
+  const int last = ScreenX(NearestMultiple(labels_range_.maxx, s));
+  Real6 k = std::max(Real6(std::round((labels_range_.minx / s).Value())),
+                     Real6(std::floor((coords_.minx / s).Value()) - 1));
+  for (int n = 0; n < kMaxMarks; ++n, k += Real6(1.0)) {
+    const Real6 v = k * s;
+    const int p = ScreenX(v);
+    if (!(p < X2 - 12 && p < last)) break;
+    if (p != o.x && p > X1 + 18) device.DrawText(p + shift, o.y + 4, CutDecimals(v, 2));
+  }
+}
+
+void PlotView::DrawYLabels(int shift) {
+  auto& device = Device();
+  const Origin o = AxesOrigin();
+  const Real6 s = labels_range_.stepy;
+  if (!(s > Real6())) return;
+  device.SetTextAlign(2, 1);
+  const int last = ScreenY(NearestMultiple(labels_range_.maxy, s));
+  Real6 v = std::max(NearestMultiple(labels_range_.miny, s), NearestMultiple(coords_.miny, s) - s);
+  for (int n = 0; n < kMaxMarks; ++n, v += s) {
+    const int q = ScreenY(v);
+    if (!(q > Y1 + 3 && q > last)) break;
+    if (q != o.y && q < Y2 - 11) device.DrawText(o.x - 3 + shift, q, CutDecimals(v, 2));
+  }
+}
+
+void PlotView::PlotTo(Real6 x, Real6 y, int colour) {
+  const double ay = std::fabs(y.Value());
+  const bool fits = ay == 0.0 || static_cast<double>(kMaxPixelProduct) / ay > ScaleY().Value();
+  if (coords_.miny <= y && y <= coords_.maxy && fits) {
+    if (pen_up_ || !connect_points_) {
+      Device().SetPixel(ScreenX(x), ScreenY(y), colour);
+    } else {
+      Device().DrawLine(ScreenX(last_x_), ScreenY(last_y_), ScreenX(x), ScreenY(y));
+    }
+    pen_up_ = false;
+  } else {
+    pen_up_ = true;
+  }
+  last_x_ = x;
+  last_y_ = y;
+}
+
+}  // namespace vdx::plot
