@@ -157,4 +157,28 @@ std::unique_ptr<toolkit::PrinterCodes> ReadPrinterCodeFile(const std::string& pa
   return bytes ? DecodePrinterCodeFile(*bytes) : nullptr;
 }
 
+std::vector<std::uint8_t> EncodeDataFile(const plot::PlotView& view) {
+  toolkit::ObjectStream stream;
+  stream.PutU16(plot::type_id::kPlotView);
+  view.Store(stream);
+  return stream.Bytes();
+}
+
+std::unique_ptr<plot::PlotView> DecodeDataFile(std::span<const std::uint8_t> bytes) {
+  toolkit::ObjectStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  if (stream.GetU16() != plot::type_id::kPlotView || !stream.Ok()) return nullptr;
+  auto view = std::make_unique<plot::PlotView>(stream);
+  if (!stream.Ok() || !stream.AtEnd()) return nullptr;
+  return view;
+}
+
+bool WriteDataFile(const std::string& path, const plot::PlotView& view) {
+  return WriteFileBytes(path, EncodeDataFile(view));
+}
+
+std::unique_ptr<plot::PlotView> ReadDataFile(const std::string& path) {
+  const auto bytes = ReadFileBytes(path);
+  return bytes ? DecodeDataFile(*bytes) : nullptr;
+}
+
 }  // namespace vdx::output

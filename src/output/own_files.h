@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "plot/plot_view.h"
 #include "toolkit/application.h"
 
-// The program's own files: function files (*.fun) and printer code files (*.prn).
+// The program's own files: data files (*.dat), function files (*.fun) and printer code
+// files (*.prn).
 // Readers are strict: a short, foreign or hostile file is refused and the current state
 // is left exactly as it was.
 namespace vdx::output {
@@ -33,5 +35,12 @@ std::vector<std::uint8_t> EncodePrinterCodeFile(const toolkit::PrinterCodes& cod
 std::unique_ptr<toolkit::PrinterCodes> DecodePrinterCodeFile(std::span<const std::uint8_t> bytes);
 bool WritePrinterCodeFile(const std::string& path, const toolkit::PrinterCodes& codes);
 std::unique_ptr<toolkit::PrinterCodes> ReadPrinterCodeFile(const std::string& path);
+
+// The plot view as one stream object; a read plot view replaces the current one only at
+// the caller's hand, so a refused file leaves the graph as it was.
+std::vector<std::uint8_t> EncodeDataFile(const plot::PlotView& view);
+std::unique_ptr<plot::PlotView> DecodeDataFile(std::span<const std::uint8_t> bytes);
+bool WriteDataFile(const std::string& path, const plot::PlotView& view);
+std::unique_ptr<plot::PlotView> ReadDataFile(const std::string& path);
 
 }  // namespace vdx::output

@@ -50,6 +50,16 @@ void CurveSet::AppendDerivatives(const Formula& f) {
   }
 }
 
+bool CurveSet::Restore(std::vector<Text255> newestFirst,
+                       std::vector<std::unique_ptr<Formula>> formulas) {
+  if (formulas.size() != 3 * newestFirst.size()) return false;
+  for (const auto& f : formulas)
+    if (!f) return false;
+  texts_ = std::move(newestFirst);
+  formulas_ = std::move(formulas);
+  return true;
+}
+
 void CurveSet::ClearFunctions() {
   formulas_.clear();
   texts_.clear();

@@ -26,6 +26,10 @@ class CurveSet {
   // the text does not compile.
   bool AddFunction(Text255& text);
   void ClearFunctions();
+  // Takes a stored collection as it is (texts newest first, three formulas per text in the
+  // order added), without compiling anything again. False, and nothing changed, when the
+  // formulas are not three per text.
+  bool Restore(std::vector<Text255> newestFirst, std::vector<std::unique_ptr<Formula>> formulas);
 
   // Index into Formulas() of a function's formula: selector 1 or 4 f, 2 or 5 f', 3 or 6 f''.
   // -1 when no function has exactly this text or the selector is none of these.

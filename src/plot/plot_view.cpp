@@ -59,36 +59,6 @@ std::unique_ptr<Formula> GetNode(ObjectStream& s) {
   return node;
 }
 
-// The curve set keeps its formulas to itself, so a stored collection is put back by adding
-// the stored texts again and then giving each formula the stored tree.
-void TakeTree(Formula& into, Formula& from) {
-  into.Op = from.Op;
-  into.Token = from.Token;
-  into.Colour = from.Colour;
-  into.Drawn = from.Drawn;
-  into.CompileError = from.CompileError;
-  into.UsesFamily = from.UsesFamily;
-  into.NumberValue = from.NumberValue;
-  into.NextNode = std::move(from.NextNode);
-  into.Arg = std::move(from.Arg);
-}
-
-bool RestoreCurves(CurveSet& curves, const std::vector<Text255>& newest_first,
-                   std::vector<std::unique_ptr<Formula>>& trees) {
-  if (trees.size() != 3 * newest_first.size()) return false;
-  for (auto it = newest_first.rbegin(); it != newest_first.rend(); ++it) {
-    Text255 text = *it;
-    const int before = curves.FormulaCount();
-    if (!curves.AddFunction(text) || !(text == *it) || curves.FormulaCount() != before + 3) {
-      return false;
-    }
-  }
-  for (std::size_t i = 0; i < trees.size(); ++i) {
-    TakeTree(*curves.FormulaAt(static_cast<int>(i)), *trees[i]);
-  }
-  return true;
-}
-
 }  // namespace
 
 void RegisterPlotColours() {
@@ -187,12 +157,10 @@ void PlotView::LoadCurves(ObjectStream& stream) {
   if (stream.GetI16() != count) stream.Fail();
   const std::uint8_t colour = stream.GetU8();
   if (!stream.Ok()) return;
-  const bool error_before = formula::MathError;
-  if (!RestoreCurves(curves_, texts, trees)) {
-    curves_.ClearFunctions();
+  if (!curves_.Restore(std::move(texts), std::move(trees))) {
     stream.Fail();
+    return;
   }
-  formula::MathError = error_before;
   curves_.SetGraphColour(colour);
 }
 

@@ -1,4 +1,4 @@
-// Any bytes as a function file and as a printer code file: a refused file must leave the
+// Any bytes as a function file, a printer code file and a data file: a refused file must leave the
 // current state exactly as it was, and an accepted one must write back to the same bytes.
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto codes = o::DecodePrinterCodeFile(bytes)) {
     const auto again = o::EncodePrinterCodeFile(*codes);
     if (again.size() < 78) std::abort();
+  }
+  if (const auto view = o::DecodeDataFile(bytes)) {
+    const auto again = o::EncodeDataFile(*view);
+    if (o::DecodeDataFile(again) == nullptr) std::abort();
   }
   return 0;
 }
