@@ -104,7 +104,10 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"eval", {{"k", "l", "m", "define"}, Eval}},
       {"analyse", {{"what", "of", "from", "to", "step"}, detail::Analyse}},
       {"plot",
-       {{"kind", "point", "coords", "family", "colour", "png"}, detail::Plot, {"grid", "labels"}}},
+       {{"kind", "point", "coords", "family", "colour", "png", "pcx", "print", "resolution",
+         "stretch", "out", "save-data", "load-data"},
+        detail::Plot,
+        {"grid", "labels"}}},
   };
   return commands;
 }

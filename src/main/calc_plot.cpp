@@ -1,5 +1,8 @@
-// The plot command: the graph page's picture of a function, saved as a PNG file.
+// The plot command: the graph page's picture of a function, saved as a PNG or PCX picture,
+// printed into a file, or kept as a data file.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,8 +12,13 @@
 #include "formula/state.h"
 #include "main/calc_commands.h"
 #include "main/calc_support.h"
+#include "output/hardcopy.h"
+#include "output/own_files.h"
+#include "output/pcx.h"
+#include "output/printer_settings.h"
 #include "platform/graphics_device.h"
 #include "platform/png.h"
+#include "platform/printer.h"
 #include "plot/curve_drawing.h"
 #include "plot/plot_view.h"
 #include "toolkit/application.h"
@@ -27,6 +35,8 @@ namespace tk = vdx::toolkit;
 namespace {
 
 constexpr std::uint16_t kGraphPage = 102;
+constexpr std::string_view kNoDataFile = "Datei nicht lesbar oder keine Datendatei: ";
+constexpr std::string_view kCannotWrite = "Datei nicht schreibbar: ";
 
 const std::map<std::string, int> kKinds = {{"f", 1},     {"f1", 2},     {"f2", 3},
                                            {"int-f", 4}, {"int-f1", 5}, {"int-f2", 6}};
@@ -57,7 +67,39 @@ struct PlotSettings {
   std::optional<p::RangeRecord> coords;
   std::vector<std::pair<int, std::vector<f::Real6>>> families;
   std::optional<int> colour;
+  // The hardcopy asked for: printer type 1 laser, 2 24-pin, 3 9-pin.
+  int printer = 0;
+  std::uint16_t resolution = output::Printer().Resolution;
+  f::Real6 stretch_x = output::Printer().StretchX;
+  f::Real6 stretch_y = output::Printer().StretchY;
 };
+
+const std::map<std::string, int> kPrinters = {{"laser", 1}, {"24pin", 2}, {"9pin", 3}};
+constexpr std::uint16_t kResolutions[] = {75, 100, 150, 300};
+
+bool ReadPrinterOptions(const Arguments& a, PlotSettings& s, bool& rejected) {
+  if (const auto type = a.Option("print")) {
+    const auto it = kPrinters.find(*type);
+    if (it == kPrinters.end() || !a.Option("out")) return false;
+    s.printer = it->second;
+  } else if (a.Option("out") || a.Option("resolution") || a.Option("stretch")) {
+    return false;
+  }
+  if (const auto resolution = a.Option("resolution")) {
+    const auto v = ReadValue(*resolution);
+    const auto known =
+        std::find(std::begin(kResolutions), std::end(kResolutions), v ? v->Value() : 0.0);
+    if (known == std::end(kResolutions)) return false;
+    s.resolution = *known;
+  }
+  if (const auto stretch = a.Option("stretch")) {
+    const auto v = Values(*stretch, 2, rejected);
+    if (!v) return false;
+    s.stretch_x = (*v)[0];
+    s.stretch_y = (*v)[1];
+  }
+  return true;
+}
 
 std::optional<PlotSettings> ReadSettings(const Arguments& a, int& code) {
   PlotSettings s;
@@ -95,6 +137,7 @@ std::optional<PlotSettings> ReadSettings(const Arguments& a, int& code) {
     if (c < 0 || c > 15 || c != std::floor(c)) return std::nullopt;
     s.colour = static_cast<int>(c);
   }
+  if (!ReadPrinterOptions(a, s, rejected)) return std::nullopt;
   code = kRejected;
   if (rejected) return std::nullopt;
   return s;
@@ -106,7 +149,7 @@ struct GraphPage {
   tk::DocumentWindow* window = nullptr;
   p::PlotView* plot = nullptr;
 
-  GraphPage() {
+  explicit GraphPage(std::unique_ptr<p::PlotView> loaded) {
     auto main = std::make_unique<tk::DocumentWindow>(
         0, 0, 639, 479, 11000, 0, tk::window_flag::kClose | tk::window_flag::kTitleBar,
         "VORLANDIX VERSION V2.0", 0, 0);
@@ -120,11 +163,29 @@ struct GraphPage {
     for (const auto& [title, number] : pages) notebook->AddPage(title, 0, number);
     auto view = std::make_unique<p::PlotView>(10, 10, 600, 400, p::PlotView::kCommand, -10.0, -10.0,
                                               10.0, 10.0);
+    // A loaded graph takes the place of the page's plot view: its stored bounds and flags
+    // are those of wherever it stood when saved, its placement is the page's.
+    if (loaded) {
+      loaded->X1 = view->X1;
+      loaded->Y1 = view->Y1;
+      loaded->X2 = view->X2;
+      loaded->Y2 = view->Y2;
+      loaded->Fixed = view->Fixed;
+      view = std::move(loaded);
+    }
     plot = view.get();
     notebook->InsertIntoPage(std::move(view), kGraphPage);
     notebook->ShowPage(kGraphPage);
     app->InsertWindow(std::move(main));
     window->Insert(std::move(notebook));
+  }
+
+  // The top-left corner of the graph page's area, where the plot view stands at (10, 10):
+  // the hardcopy and the picture take their rectangles from it.
+  std::pair<int, int> PageCorner() const {
+    window->UseClient();
+    const auto client = platform::Device().CurrentClipView();
+    return {client.x1 + plot->X1 - 10, client.y1 + plot->Y1 - 10};
   }
 };
 
@@ -148,8 +209,8 @@ bool Configure(p::PlotView& plot, const PlotSettings& s) {
   return true;
 }
 
-// Draws the page as the graph page shows it after "G{r}aph zeichnen"; false when the
-// function or the settings are rejected.
+// Draws the page as the graph page shows it after "G{r}aph zeichnen": a loaded graph's
+// functions, then the one given; false when the function or the settings are rejected.
 bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   p::PlotView& plot = *page.plot;
   if (!Configure(plot, s)) return false;
@@ -160,6 +221,10 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
     plot.ToggleLabels();
     plot.DrawLabels();
   }
+  const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
+  for (auto text = loaded.rbegin(); text != loaded.rend(); ++text) plot.DrawFunction(*text, s.kind);
+  plot.DrawPoints();
+  if (a.positional.empty()) return true;
   f::Text255 text = FromUser(a.positional[0]);
   f::MathError = false;
   if (!plot.AddFunction(text)) return false;
@@ -167,29 +232,76 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   return true;
 }
 
+// The byte stream the printer receives for "Drucke {B}ild", into a fresh file.
+bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::string& file) {
+  std::remove(file.c_str());
+  platform::SetSpoolTarget(1, {file, {}});
+  output::PrinterPort() = "LPT1";
+  const auto [ox, oy] = page.PageCorner();
+  output::HardcopyResult result = output::HardcopyResult::Printed;
+  switch (s.printer) {
+    case 1:
+      result = output::HardcopyLaser(s.resolution, ox + 15, oy + 15, ox + 605, oy + 408, "");
+      break;
+    case 2:
+      result =
+          output::Hardcopy24Pin(s.stretch_x, s.stretch_y, ox + 10, oy + 15, ox + 605, oy + 408, "");
+      break;
+    default:
+      result =
+          output::Hardcopy9Pin(s.stretch_x, s.stretch_y, ox + 10, oy + 15, ox + 605, oy + 408, "");
+  }
+  return result == output::HardcopyResult::Printed;
+}
+
+// Every output the options ask for; the name of the first that failed, or nullopt.
+std::optional<std::string> WriteOutputs(const GraphPage& page, const Arguments& a,
+                                        const PlotSettings& s) {
+  if (const auto png = a.Option("png"); png && !platform::WritePagePng(platform::Device(), 0, *png))
+    return *png;
+  if (const auto pcx = a.Option("pcx")) {
+    const auto [ox, oy] = page.PageCorner();
+    if (!output::WritePcx(*pcx, ox + 23, oy + 37, ox + 607, oy + 425)) return *pcx;
+  }
+  if (s.printer != 0 && !PrintTo(page, s, *a.Option("out"))) return *a.Option("out");
+  if (const auto data = a.Option("save-data"); data && !output::WriteDataFile(*data, *page.plot))
+    return *data;
+  return std::nullopt;
+}
+
+bool AsksForOutput(const Arguments& a) {
+  return a.Option("png") || a.Option("pcx") || a.Option("print") || a.Option("save-data");
+}
+
 }  // namespace
 
 int Plot(const Arguments& a, const Io& io) {
-  const auto png = a.Option("png");
   int code = kOk;
   const auto settings = ReadSettings(a, code);
-  if (a.positional.size() != 1 || !png || (!settings && code == kUsage)) return io.Usage();
+  const bool has_function = a.positional.size() == 1;
+  const auto data = a.Option("load-data");
+  if (a.positional.size() > 1 || !(has_function || data) || !AsksForOutput(a) ||
+      (!settings && code == kUsage))
+    return io.Usage();
   if (!settings) return io.Rejected();
   p::ResetCurveDrawingState();
+  output::ResetPrinterSettings();
   if (!tk::StartToolkit("")) {
     io.err << "cannot open the graphics device: " << platform::Device().OpenError() << '\n';
     return kRejected;
   }
   p::RegisterPlotColours();
-  GraphPage page;
+  std::unique_ptr<p::PlotView> loaded;
+  if (data && !(loaded = output::ReadDataFile(*data))) {
+    tk::StopToolkit(std::make_unique<tk::Application>());
+    return io.FileError(kNoDataFile, *data);
+  }
+  GraphPage page(std::move(loaded));
   const bool drawn = DrawPage(page, a, *settings);
-  const bool written = drawn && platform::WritePagePng(platform::Device(), 0, *png);
+  const auto failed = drawn ? WriteOutputs(page, a, *settings) : std::nullopt;
   tk::StopToolkit(std::move(page.app));
   if (!drawn) return io.Rejected();
-  if (!written) {
-    io.err << "cannot write " << *png << '\n';
-    return kRejected;
-  }
+  if (failed) return io.FileError(kCannotWrite, *failed);
   return kOk;
 }
 

@@ -22,7 +22,9 @@ constexpr std::string_view kUsageText =
     "                      [--of f|f1|f2] [--from A] [--to B] [--step S]\n"
     "       vorlandix-calc plot TEXT [--kind f|f1|f2|int-f|int-f1|int-f2] [--point X,Y]\n"
     "                      [--coords MINX,MINY,MAXX,MAXY] [--grid] [--labels]\n"
-    "                      [--family k|l|m=FROM,TO,STEP]... [--colour N] --png FILE\n"
+    "                      [--family k|l|m=FROM,TO,STEP]... [--colour N] [--png FILE]\n"
+    "                      [--pcx FILE] [--print laser|24pin|9pin [--resolution R]\n"
+    "                      [--stretch SX,SY] --out FILE] [--save-data FILE] [--load-data FILE]\n"
     "every command also takes --load-functions FILE and --save-functions FILE\n";
 
 }  // namespace

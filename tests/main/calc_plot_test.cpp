@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,12 +75,44 @@ TEST_F(CalcPlot, RejectsAndRefusesWithoutAPicture) {
       {{"plot", "x", "--colour", "16", "--png", png}, kUsage},
       {{"plot", "x", "--colour", "1.5", "--png", png}, kUsage},
       {{"eval", "x", "1", "--grid"}, kUsage},  // a switch of another command is a text there
+      {{"plot", "x", "--print", "laser", "--png", png}, kUsage},  // where to?
+      {{"plot", "x", "--print", "daisy", "--out", png}, kUsage},
+      {{"plot", "x", "--out", png}, kUsage},
+      {{"plot", "x", "--print", "laser", "--resolution", "120", "--out", png}, kUsage},
+      {{"plot", "--png", png}, kUsage},  // neither a function nor a data file
+      {{"plot", "--load-data", (dir / "none.dat").string(), "--png", png}, kRejected},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(png);
     EXPECT_EQ(Calc(c.args), c.code) << c.args[1] << " " << c.args.back();
     EXPECT_FALSE(PngWritten()) << c.args.back();
   }
+}
+
+std::string Contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(CalcPlot, PicturesHardcopiesAndDataFiles) {
+  const auto pcx = dir / "graph.pcx";
+  const auto laser = dir / "laser.prn";
+  const auto data = dir / "graph.dat";
+  ASSERT_EQ(Calc({"plot", "sin(x)", "--pcx", pcx.string(), "--print", "laser", "--resolution",
+                  "300", "--out", laser.string(), "--save-data", data.string()}),
+            kOk);
+  EXPECT_EQ(Contents(pcx).substr(0, 2), std::string("\x0A\x02", 2));  // PCX version 2
+  EXPECT_EQ(Contents(laser).substr(0, 7), "\x1B*t300R");
+  const std::string saved = Contents(data);
+  EXPECT_EQ(saved.substr(0, 2), std::string("\x38\x27", 2));  // identifier 10040
+  // Printing again starts a fresh file; a reloaded graph saves to the same bytes.
+  ASSERT_EQ(
+      Calc({"plot", "--load-data", data.string(), "--print", "24pin", "--stretch", "0.5,0.5",
+            "--out", laser.string(), "--save-data", (dir / "again.dat").string(), "--png", png}),
+      kOk);
+  EXPECT_NE(Contents(laser).substr(0, 7), "\x1B*t300R");
+  EXPECT_EQ(Contents(dir / "again.dat"), saved);
+  EXPECT_TRUE(PngWritten());
 }
 
 }  // namespace
