@@ -1,5 +1,6 @@
 #include "application.h"
 #include "list_box.h"
+#include "menu.h"
 #include "notebook.h"
 #include "window.h"
 
@@ -12,6 +13,8 @@ void RegisterToolkitTypes() {
   RegisterType(type_id::kGroup, LoadAs<Group>);
   RegisterType(type_id::kButton, LoadAs<Button>);
   RegisterType(type_id::kIconButton, LoadAs<IconButton>);
+  RegisterType(type_id::kMenuItem, LoadAs<MenuItem>);
+  RegisterType(type_id::kMenuButton, LoadAs<MenuButton>);
   RegisterType(type_id::kVScrollBar, LoadAs<VScrollBar>);
   RegisterType(type_id::kHScrollBar, LoadAs<HScrollBar>);
   RegisterType(type_id::kCheckBox, LoadAs<CheckBox>);
