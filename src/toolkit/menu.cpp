@@ -200,8 +200,8 @@ void MenuButton::PopUp(MenuItem* list, int x, int y) {
     if (saved) {
       PointerHidden hidden;
       device.RestoreRect(x, y, behind, 0);
-    } else if (Application* app = Windowing().App) {
-      app->RedrawAll();
+    } else {
+      RedrawAllKeepingCommands();
       device.SetClipView(vp.x1, vp.y1, vp.x2, vp.y2, vp.clip);
       RefreshViewport();
     }

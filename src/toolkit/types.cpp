@@ -1,6 +1,7 @@
 #include "application.h"
 #include "list_box.h"
 #include "menu.h"
+#include "message_box.h"
 #include "notebook.h"
 #include "window.h"
 
@@ -30,6 +31,7 @@ void RegisterToolkitTypes() {
   RegisterType(type_id::kLabel, LoadAs<Label>);
   RegisterType(type_id::kBevelFrame, LoadAs<BevelFrame>);
   RegisterType(type_id::kPanel, LoadAs<Panel>);
+  RegisterType(type_id::kMessageBox, LoadAs<MessageBox>);
   RegisterType(type_id::kSpinControl, LoadAs<SpinControl>);
   RegisterType(type_id::kApplication, LoadAs<Application>);
   RegisterType(type_id::kScroller, LoadAs<Scroller>);

@@ -65,6 +65,14 @@ TEST_F(MenuTest, AClickedItemIsChosenAndTheScreenRestored) {
   EXPECT_EQ(ListArea(), before);
 }
 
+TEST_F(MenuTest, WithoutMemoryForTheScreenTheWindowsAreRedrawnAndTheChoiceKept) {
+  const auto before = ListArea();
+  Windowing().FreeMemory = 0;
+  RunScript(OpenThen("click " + At(40, 37) + "\n"));
+  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{201}));
+  EXPECT_EQ(ListArea(), before);
+}
+
 TEST_F(MenuTest, AnItemOfASubmenuIsChosenThroughItsParent) {
   const auto before = ListArea();
   RunScript(OpenThen("click " + At(40, 52) + "\nwait 500\nclick " + At(110, 53) + "\n"));
