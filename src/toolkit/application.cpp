@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "editor.h"
 #include "icons.h"
 #include "input.h"
 #include "palette_file.h"
@@ -151,7 +152,8 @@ void WindowList::Store(ObjectStream& stream) const {
 
 // Application
 
-Application::Application() : Codes(std::make_unique<PrinterCodes>()) {
+Application::Application()
+    : Clip(std::make_unique<Clipboard>()), Codes(std::make_unique<PrinterCodes>()) {
   Windowing().Clip = Clip.get();
   platform::MouseSetPosition(5, 5);
   Windowing().App = this;

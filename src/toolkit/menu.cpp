@@ -219,13 +219,14 @@ void MenuButton::Track(MenuItem* list) {
   const platform::ClipView vp = Device().CurrentClipView();
   event.KeyCode = 0;
   event.PendingCommand = 0;
-  while (!platform::QuitRequested()) {
+  while (true) {
     PollMouse();
     if (event.MouseButtons != 0) break;
     if (KeyIsWaiting()) {
       ReadKey();
       break;
     }
+    if (platform::QuitRequested()) break;
   }
   event.MouseX -= vp.x1;
   event.MouseY -= vp.y1;

@@ -109,7 +109,8 @@ void MessageBox::Press() {
       // Reading the key dropped the ones behind it.
       ConsumeKey();
     }
-  } while (event.PendingCommand == 0 && Buttons != 0 && !platform::QuitRequested());
+  } while (event.PendingCommand == 0 && Buttons != 0 &&
+           (KeyIsWaiting() || !platform::QuitRequested()));
   windowing.OriginX = originX;
   windowing.OriginY = originY;
   if (Buttons == 0) return;

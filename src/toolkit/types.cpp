@@ -1,4 +1,5 @@
 #include "application.h"
+#include "editor.h"
 #include "list_box.h"
 #include "menu.h"
 #include "message_box.h"
@@ -26,12 +27,16 @@ void RegisterToolkitTypes() {
   RegisterType(type_id::kWindowIcon, LoadAs<WindowIcon>);
   RegisterType(type_id::kStringNode, LoadAs<StringNode>);
   RegisterType(type_id::kListBox, LoadAs<ListBox>);
+  RegisterType(type_id::kEditor, LoadAs<Editor>);
+  RegisterType(type_id::kClipboard, LoadAs<Clipboard>);
+  RegisterType(type_id::kComboBox, LoadAs<ComboBox>);
   RegisterType(type_id::kNotebookPage, LoadAs<NotebookPage>);
   RegisterType(type_id::kNotebook, LoadAs<Notebook>);
   RegisterType(type_id::kLabel, LoadAs<Label>);
   RegisterType(type_id::kBevelFrame, LoadAs<BevelFrame>);
   RegisterType(type_id::kPanel, LoadAs<Panel>);
   RegisterType(type_id::kMessageBox, LoadAs<MessageBox>);
+  RegisterType(type_id::kValidator, LoadAs<Validator>);
   RegisterType(type_id::kSpinControl, LoadAs<SpinControl>);
   RegisterType(type_id::kApplication, LoadAs<Application>);
   RegisterType(type_id::kScroller, LoadAs<Scroller>);
