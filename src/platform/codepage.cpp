@@ -90,4 +90,21 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
+bool IsUtf8Text(std::string_view text) {
+  bool nonAscii = false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const std::optional<char32_t> c = DecodeUtf8(text, pos);
+    if (!c) return false;
+    const std::size_t length = pos - start;
+    if (length == 1) continue;
+    // Overlong forms and surrogates are not UTF-8 anyone wrote.
+    const char32_t shortest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (*c < shortest || *c > 0x10FFFF || (*c >= 0xD800 && *c <= 0xDFFF)) return false;
+    nonAscii = true;
+  }
+  return nonAscii;
+}
+
 }  // namespace vdx::platform

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "editor.h"
 #include "icons.h"
 #include "input.h"
 #include "palette_file.h"
@@ -156,7 +157,8 @@ void WindowList::Store(ObjectStream& stream) const {
 
 // Application
 
-Application::Application() : Codes(std::make_unique<PrinterCodes>()) {
+Application::Application()
+    : Clip(std::make_unique<Clipboard>()), Codes(std::make_unique<PrinterCodes>()) {
   Windowing().Clip = Clip.get();
   platform::MouseSetPosition(5, 5);
   Windowing().App = this;
@@ -430,6 +432,17 @@ void Application::SetKindRange(Group& group, std::uint16_t firstCommand, std::ui
       view->SetKind(kind);
     }
   }
+}
+
+void RedrawAllKeepingCommands() {
+  Application* app = Windowing().App;
+  if (!app) return;
+  auto& event = Event();
+  const std::uint16_t pending = event.PendingCommand;
+  const std::uint16_t chosen = event.Command;
+  app->RedrawAll();
+  event.PendingCommand = pending;
+  event.Command = chosen;
 }
 
 // Start and stop

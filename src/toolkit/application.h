@@ -119,6 +119,10 @@ class Application : public Streamable {
   bool InputWaiting();
 };
 
+// The application's RedrawAll, keeping the step's PendingCommand and Command, which drawing
+// clears; nothing without an application.
+void RedrawAllKeepingCommands();
+
 // Opens the device (unless open), keeps the start-up palette, resets the toolkit's state,
 // loads the icons, clears the screen and reads "palette.dat". False when the device cannot
 // be opened.

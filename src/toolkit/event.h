@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,6 +82,11 @@ struct WindowingState {
   bool StepKeyRead = false;
   int StepX = 0, StepY = 0, StepButtons = 0;
   bool DeviceOpen = false;
+  // Bytes the screen saves may take; tests lower it to act out a nearly full heap.
+  std::size_t FreeMemory = SIZE_MAX;
+  // A click that a modal loop did not use, for the next poll outside a step.
+  bool ClickHandedBack = false;
+  int HandedX = 0, HandedY = 0, HandedButtons = 0;
 };
 
 }  // namespace vdx::toolkit

@@ -30,6 +30,13 @@ void PollMouse() {
     event.MouseButtons = w.StepButtons;
     return;
   }
+  if (w.ClickHandedBack) {
+    Windowing().ClickHandedBack = false;
+    event.MouseX = w.HandedX;
+    event.MouseY = w.HandedY;
+    event.MouseButtons = w.HandedButtons;
+    return;
+  }
   // Any other mouse call ends status reading; a poll always wants the live state.
   platform::MouseSelectStatus();
   const platform::MouseState m = platform::MousePoll();
@@ -84,6 +91,25 @@ void ConsumeKey() {
 
 bool ExtendedKey(std::uint8_t scan) {
   return Event().KeyExtended && Event().KeyCode == scan;
+}
+
+void HandBackClick(int x, int y, int buttons) {
+  auto& w = Windowing();
+  w.ClickHandedBack = true;
+  w.HandedX = x;
+  w.HandedY = y;
+  w.HandedButtons = buttons;
+}
+
+bool SaveScreenRect(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& image) {
+  const auto& device = platform::Device();
+  const std::size_t size = device.SaveRectSize(x1, y1, x2, y2);
+  image.clear();
+  if (size == 0 || size >= Windowing().FreeMemory) return false;
+  image.resize(size);
+  PointerHidden hidden;
+  if (!device.SaveRect(x1, y1, x2, y2, image)) image.clear();
+  return !image.empty();
 }
 
 bool MouseInside(int x1, int y1, int x2, int y2) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "colour_scheme.h"
 
@@ -31,6 +32,14 @@ void DiscardKeys();
 void ConsumeKey();
 // The extended key with that scan code is the step's key.
 bool ExtendedKey(std::uint8_t scan);
+
+// A click (screen coordinates) that a modal loop leaves to the window: the next poll outside
+// a step reports it.
+void HandBackClick(int x, int y, int buttons);
+
+// Saves the rectangle (viewport coordinates) when the free memory holds it; otherwise false
+// with the image empty.
+bool SaveScreenRect(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& image);
 
 // Strictly inside, for Event's pointer position.
 bool MouseInside(int x1, int y1, int x2, int y2);

@@ -85,9 +85,11 @@ class ListBox : public Scroller {
   bool MultiSelect;
   bool AllowDuplicates;
 
- private:
+ protected:
   void Recount();
   void UpdateRanges(bool limit);
+
+ private:
   int VisibleRow(const StringNode* node) const;
   void DrawEntry(const StringNode* node, int color);
   int NormalColor(const StringNode& node) const;

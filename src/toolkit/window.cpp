@@ -512,14 +512,7 @@ void SaveUnder(const View& view) {
   const platform::ClipView saved = device.CurrentClipView();
   device.SetClipView(0, 0, platform::GraphicsDevice::kWidth - 1,
                      platform::GraphicsDevice::kHeight - 1, true);
-  auto& image = Windowing().SavedUnder;
-  image.clear();
-  const std::size_t size = device.SaveRectSize(view.X1 - 8, view.Y1, view.X2 + 8, view.Y2);
-  if (size != 0) {
-    image.resize(size);
-    PointerHidden hidden;
-    if (!device.SaveRect(view.X1 - 8, view.Y1, view.X2 + 8, view.Y2, image)) image.clear();
-  }
+  SaveScreenRect(view.X1 - 8, view.Y1, view.X2 + 8, view.Y2, Windowing().SavedUnder);
   device.SetClipView(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 

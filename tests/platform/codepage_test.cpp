@@ -22,5 +22,25 @@ TEST(Codepage, UnknownAndMalformedInputIsDropped) {
   EXPECT_EQ(Utf8ToCp437("\xFF\x80z"), "z");
 }
 
+TEST(Codepage, Utf8TextNeedsWellFormedNonAsciiCharacters) {
+  struct Case {
+    const char* text;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e",
+       true},  // "Größe"
+      {"plain ascii", false},
+      {"Gr\x94\xE1"
+       "e",
+       false},                          // the same word in code page 437
+      {"\xC0\xB6", false},              // overlong
+      {"\xED\xA0\x80", false},          // a surrogate
+      {"ok \xE2\x96\xA0 \xC3", false},  // cut short at the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUtf8Text(c.text), c.utf8) << c.text;
+}
+
 }  // namespace
 }  // namespace vdx::platform

@@ -4,8 +4,11 @@
 
 #include "platform/keys.h"
 #include "platform/png.h"
+#include "toolkit/editor.h"
 #include "toolkit/icons.h"
 #include "toolkit/list_box.h"
+#include "toolkit/menu.h"
+#include "toolkit/message_box.h"
 #include "toolkit/notebook.h"
 #include "ui_fixture.h"
 
@@ -47,14 +50,44 @@ TEST_F(UiTest, ScreenshotOfEveryControl) {
   book->InsertIntoPage(std::make_unique<CheckBox>(10, 60, 0, 12, true, "Farbe"), 100);
   book->InsertIntoPage(std::make_unique<Button>(10, 30, 120, 50, 0, 13, "Zweite"), 101);
   Add(std::move(book));
-  app->WindowByNumber(11001)->Open = true;
+  auto* editor = Add(std::make_unique<Editor>(10, 320, 225, 375, 0, 20, 20, 60, 1, 0));
+  editor->SetTextZ(
+      "f(x) = x^2 - 4                                              "
+      "Nullstellen bei x = -2 und x = 2                            "
+      "Gr\x94\xE1te Fl\x84"
+      "che: 10.667");
+  auto* combo =
+      Add(std::make_unique<ComboBox>(250, 255, 320, 0, 21, 30, NewStringList(texts, 0, 6, 20)));
+  combo->SetText("x^2-4");
+  Window* second = app->WindowByNumber(11001);
+  Add(std::make_unique<MenuButton>(
+          10, 10, 0, 30, LetterScanCode('L'), 30, "{L}aden",
+          NewItem("Funktionen laden", 59, 31,
+                  NewItem("Daten laden", 60, 32, NewItem("Druckercodes", 61, 33, nullptr)))),
+      second);
+  second->Open = true;
   main->Current() = main->Children().IndexOf(list);  // the focus on the list
   Show();
+  // The dropped list and the box as they look while their loops run.
+  main->UseClientViewport();
+  combo->DropList->Draw();
+  MessageBox box(
+      13, 405, 262, 475,
+      std::make_unique<Label>(24, 436, 0, 0, 1, 0, 0, "Bitte warten! Berechnung l\x84uft!"),
+      box_buttons::kOk | box_buttons::kCancel);
+  box.Draw();
 
   const std::filesystem::path shots = std::filesystem::path(VDX_BINARY_DIR) / "shots";
   std::filesystem::create_directories(shots);
   const std::string file = (shots / "toolkit.png").string();
-  ASSERT_TRUE(platform::WritePagePng(platform::Device(), 0, file));
+  std::filesystem::remove(file);
+  // The shot is taken while the menu is open.
+  const Insets insets = second->ClientInsets();
+  const int x = second->X1 + insets.left + 20;
+  const int y = second->Y1 + insets.top + 20;
+  RunScript("click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 400\nshot " + file +
+            "\nkey Esc\n");
+  EXPECT_EQ(backend->Shots(), (std::vector<std::string>{file}));
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 

@@ -3,7 +3,10 @@
 #include <functional>
 #include <sstream>
 
+#include "toolkit/editor.h"
 #include "toolkit/list_box.h"
+#include "toolkit/menu.h"
+#include "toolkit/message_box.h"
 #include "toolkit/notebook.h"
 #include "ui_fixture.h"
 
@@ -105,6 +108,11 @@ TEST_F(RoundTripTest, EveryStoreRoundTripsThroughItsLoadConstructor) {
     return NewRadio(10, 10, 18, 31, 2, "{E}ins", NewRadio(10, 30, 0, 32, 0, "Zwei", nullptr));
   };
   auto list = [] { return NewNode("eins", NewNode("zwei", NewNode("drei", nullptr))); };
+  auto menus = [] {
+    auto items = NewItem("Eins", 59, 201, NewItem("Mehr", 0, 0, NewItem("Drei", 61, 203, nullptr)));
+    items->NextItem->Submenu = NewItem("Tief", 60, 202, nullptr);
+    return items;
+  };
   const std::pair<const char*, Factory> cases[] = {
       {"View", [] { return std::make_unique<View>(-5, 2, 30, 40, 18, 7); }},
       {"Group",
@@ -171,6 +179,41 @@ TEST_F(RoundTripTest, EveryStoreRoundTripsThroughItsLoadConstructor) {
          book->ShowPage(101);
          return book;
        }},
+      {"MenuItem", [&] { return menus(); }},
+      {"MenuButton",
+       [&] { return std::make_unique<MenuButton>(5, 5, 0, 20, 38, 200, "{L}aden", menus()); }},
+      {"MessageBox",
+       [] {
+         return std::make_unique<MessageBox>(
+             100, 100, 300, 200, std::make_unique<Label>(110, 130, 0, 0, 1, 0, 0, "Fehler"), 3);
+       }},
+      {"Validator",
+       [] {
+         auto v = std::make_unique<Validator>();
+         v->SetRange(-1.5, 20);
+         v->Template = "00S";
+         return v;
+       }},
+      {"Clipboard",
+       [] {
+         auto clip = std::make_unique<Clipboard>();
+         clip->SetBlock(std::vector<std::uint8_t>{1, 2, 0, 255});
+         return clip;
+       }},
+      {"Editor",
+       [] {
+         auto e = std::make_unique<Editor>(0, 0, 200, 100, 18, 7, 4, 30, 3, 0);
+         e->SetTextZ("zwei Zeilen Text, die in zwei Reihen reichen");
+         e->SetValidator(0, 0, "0S", Validator::Codes(48, 90));
+         e->SetSideButton(std::make_unique<Button>(0, 0, 10, 10, 0, 0, "v"));
+         return e;
+       }},
+      {"ComboBox",
+       [&] {
+         auto combo = std::make_unique<ComboBox>(0, 0, 150, 0, 9, 40, list());
+         combo->SetText("sin(x)");
+         return combo;
+       }},
       {"PrinterCodes",
        [] {
          auto codes = std::make_unique<PrinterCodes>();
@@ -183,6 +226,7 @@ TEST_F(RoundTripTest, EveryStoreRoundTripsThroughItsLoadConstructor) {
          application->InsertWindow(
              std::make_unique<DocumentWindow>(0, 0, 639, 479, 11000, 0, 33, "Haupt", 0, 0));
          application->Codes->Add("Fett", "#27,#40");
+         static_cast<Clipboard&>(*application->Clip).SetText(std::vector<std::uint8_t>{'a', 'b'});
          return application;
        }},
   };
@@ -254,6 +298,11 @@ TEST_F(RoundTripTest, CorruptedBytesNeverCrashTheReader) {
                        100);
   window->Insert(std::move(book));
   window->Insert(std::make_unique<RadioGroup>(30, NewRadio(1, 1, 0, 31, 2, "x", nullptr)));
+  window->Insert(std::make_unique<MenuButton>(
+      5, 5, 0, 20, 0, 200, "M", NewItem("a", 59, 201, NewItem("b", 60, 202, nullptr))));
+  auto combo = std::make_unique<ComboBox>(0, 30, 100, 0, 9, 8, NewNode("a", nullptr));
+  combo->SetValidator(0, 0, "0", Validator::Codes(32, 90));
+  window->Insert(std::move(combo));
   const auto bytes = Stored(*window);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     for (std::uint8_t value : {std::uint8_t{0}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {

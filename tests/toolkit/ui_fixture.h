@@ -42,8 +42,55 @@ class RecordingApp : public Application {
     for (const auto& s : seen) commands.push_back(s.command);
     return commands;
   }
+  void Help(std::uint16_t context) override {
+    helped.push_back(context);
+    if (OnHelp) OnHelp();
+  }
   std::vector<SeenCommand> seen;
+  std::vector<std::uint16_t> helped;
   std::function<void(std::uint16_t)> OnCommand;
+  std::function<void()> OnHelp;
+};
+
+// Input at fixed times of a virtual clock, for what a script cannot say (a button held
+// down); quits a second after the last action.
+class TimedBackend : public platform::Backend {
+ public:
+  struct Action {
+    std::uint64_t at;
+    int x, y;
+    int buttons;  // -1: only move
+  };
+  explicit TimedBackend(std::vector<Action> actions) : actions_(std::move(actions)) {}
+
+  bool Pump(platform::InputSink& sink) override {
+    bool reported = false;
+    while (next_ < actions_.size() && actions_[next_].at <= now_) {
+      const Action& a = actions_[next_++];
+      sink.PointerMoved(a.x, a.y);
+      if (a.buttons >= 0) sink.ButtonsChanged(a.buttons);
+      reported = true;
+    }
+    if (next_ >= actions_.size() && !quit_ && now_ > Last() + 1000) {
+      sink.QuitRequested();
+      quit_ = reported = true;
+    }
+    return reported;
+  }
+  void Sleep(int ms, platform::InputSink& sink) override {
+    now_ += static_cast<std::uint64_t>(ms);
+    Pump(sink);
+  }
+  std::uint64_t NowMs() const override { return now_; }
+  void WarpPointer(int, int) override {}
+  void SetPointerVisible(bool) override {}
+
+ private:
+  std::uint64_t Last() const { return actions_.empty() ? 0 : actions_.back().at; }
+  std::vector<Action> actions_;
+  std::size_t next_ = 0;
+  std::uint64_t now_ = 0;
+  bool quit_ = false;
 };
 
 // A started toolkit with a recording application and a full-screen main window whose client
@@ -96,6 +143,14 @@ class UiTest : public ::testing::Test {
         std::make_unique<platform::HeadlessBackend>(platform::HeadlessBackend::FromString(script));
     backend = headless.get();
     platform::SetBackend(std::move(headless));
+  }
+
+  void RunTimed(std::vector<TimedBackend::Action> actions) {
+    platform::ResetServices();
+    platform::SetBackend(std::make_unique<TimedBackend>(std::move(actions)));
+    backend = nullptr;
+    Event().EndModal = false;
+    app->Run();
   }
 
   // Screen coordinates of a point of the main window's client area.

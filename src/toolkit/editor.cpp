@@ -1,0 +1,889 @@
+#include "editor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "application.h"
+#include "draw_helpers.h"
+#include "formula/text.h"
+#include "input.h"
+#include "platform/codepage.h"
+#include "platform/graphics_device.h"
+#include "platform/keys.h"
+#include "platform/printer.h"
+#include "platform/services.h"
+#include "toolkit_state.h"
+#include "window.h"
+
+namespace vdx::toolkit {
+
+namespace {
+
+using platform::Device;
+namespace key = platform::key;
+
+// The grid and its 4 spare cells fit one 64 KB block, as the 16-bit TextLength counts them.
+constexpr std::int32_t kMaxGrid = 65531;
+constexpr std::uint8_t kFill = 255;
+constexpr std::uint8_t kSpace = 32;
+constexpr char kDropArrow = 31;
+
+// A cell without a character of its own.
+bool IsBlank(std::uint8_t cell) {
+  return cell == 0 || cell == kSpace || cell == kFill;
+}
+
+int IoError() {
+  return errno != 0 ? errno : EIO;
+}
+
+}  // namespace
+
+// Validator
+
+Validator::Validator() : Allowed(Codes(32, 255)) {}
+
+Validator::CharSet Validator::Codes(int first, int last) {
+  CharSet set;
+  for (int c = std::max(first, 0); c <= std::min(last, 255); ++c)
+    set.set(static_cast<std::size_t>(c));
+  return set;
+}
+
+Validator::Validator(ObjectStream& stream) {
+  const std::string flags = stream.GetFixedText(255);
+  for (std::size_t i = 0; i < flags.size(); ++i) Allowed.set(i + 1, flags[i] == '1');
+  Low = stream.GetReal6();
+  High = stream.GetReal6();
+  Template = formula::UpperCase(stream.GetFixedText(255)).str();
+}
+
+void Validator::Store(ObjectStream& stream) const {
+  std::string flags;
+  for (std::size_t c = 1; c < 256; ++c) flags += Allowed.test(c) ? '1' : '0';
+  stream.PutFixedText(flags, 255);
+  stream.PutReal6(Low);
+  stream.PutReal6(High);
+  stream.PutFixedText(Template, 255);
+}
+
+void Validator::SetTemplate(std::string_view text) {
+  Template = formula::UpperCase(text).str();
+  Low = High = 0;
+  Allowed = Codes(32, 255);
+}
+
+void Validator::SetRange(double low, double high) {
+  Low = low;
+  High = high;
+  Template.clear();
+  Allowed = Codes('0', '9');
+  Allowed.set('.');
+}
+
+void Validator::SetAllowed(const CharSet& set) {
+  Allowed = set;
+}
+
+bool Validator::IsValid(std::span<const std::uint8_t> text, std::int32_t pos,
+                        std::uint8_t ch) const {
+  if (!Allowed.test(ch)) return false;
+  if (Low != 0 || High != 0) {
+    const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
+    if (ch == '.' && std::find(text.begin(), end, std::uint8_t{'.'}) != end) return false;
+    const auto before = static_cast<std::size_t>(std::clamp<std::int32_t>(
+        pos, 0, static_cast<std::int32_t>(std::min<std::size_t>(text.size(), 255))));
+    const std::string typed(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(before));
+    // Nothing typed yet reads as no number: the first character may always be typed.
+    if (!typed.empty()) {
+      formula::Real6 value;
+      if (!formula::ReadNumber(typed, value)) return false;
+      if (value.Value() < Low || value.Value() > High) return false;
+    }
+  }
+  if (!Template.empty() && pos >= 0 && static_cast<std::size_t>(pos) < Template.size()) {
+    const char wanted = Template[static_cast<std::size_t>(pos)];
+    if (wanted == '0') return ch >= '0' && ch <= '9';
+    if (wanted == 'S') return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    return static_cast<std::uint8_t>(wanted) == ch;
+  }
+  return true;
+}
+
+// Clipboard
+
+Clipboard::Clipboard(ObjectStream& stream) {
+  Size = stream.GetU32();
+  auto block = [&](std::vector<std::uint8_t>& into) {
+    if (!stream.GetLink() || !stream.Ok()) return;
+    if (Size > stream.Remaining()) {
+      stream.Fail();
+      return;
+    }
+    into.resize(Size);
+    for (auto& b : into) b = stream.GetU8();
+  };
+  block(TextBlock);
+  block(DataBlock);
+  if (!TextBlock.empty() && !DataBlock.empty()) stream.Fail();
+}
+
+void Clipboard::Store(ObjectStream& stream) const {
+  stream.PutU32(Size);
+  for (const auto* block : {&TextBlock, &DataBlock}) {
+    stream.PutLink(!block->empty());
+    for (std::uint8_t b : *block) stream.PutU8(b);
+  }
+}
+
+void Clipboard::SetText(std::span<const std::uint8_t> source) {
+  Clear();
+  TextBlock.assign(source.begin(), source.end());
+  Size = static_cast<std::uint32_t>(source.size());
+}
+
+void Clipboard::SetBlock(std::span<const std::uint8_t> source) {
+  Clear();
+  DataBlock.assign(source.begin(), source.end());
+  Size = static_cast<std::uint32_t>(source.size());
+}
+
+void Clipboard::Clear() {
+  TextBlock.clear();
+  DataBlock.clear();
+  Size = 0;
+}
+
+Clipboard* ToolkitClipboard() {
+  return dynamic_cast<Clipboard*>(Windowing().Clip);
+}
+
+// Editor
+
+Editor::Editor(int x1, int y1, int x2, int y2, std::uint16_t hotKey, std::uint16_t commandNo,
+               int maxRows, int lineWidth, std::uint8_t barFlags, std::uint8_t arrowFlags)
+    : Scroller(x1, y1, x2, y2, hotKey, commandNo, barFlags, arrowFlags),
+      MaxRows(0),
+      LineWidth(static_cast<std::uint16_t>(std::clamp(lineWidth, 1, 255))) {
+  MaxRows = static_cast<std::uint16_t>(std::clamp(maxRows, 1, kMaxGrid / LineWidth));
+  Cells.assign(static_cast<std::size_t>(GridSize()) + 4, 0);
+  MakeGridControls(1);
+}
+
+Editor::Editor(ObjectStream& stream) : Scroller(stream), MaxRows(0), LineWidth(1) {
+  MaxRows = stream.GetU16();
+  LineWidth = stream.GetU16();
+  TextLength = stream.GetU16();
+  CursorCol = static_cast<std::int32_t>(stream.GetU32());
+  CursorRow = static_cast<std::int32_t>(stream.GetU32());
+  Reserved1 = stream.GetU16();
+  Reserved2 = stream.GetU16();
+  CursorPos = static_cast<std::int32_t>(stream.GetU32());
+  if (LineWidth < 1 || LineWidth > 255 || MaxRows < 1 || GridSize() > kMaxGrid ||
+      static_cast<std::size_t>(GridSize()) + 4 > stream.Remaining()) {
+    stream.Fail();
+    MaxRows = LineWidth = 1;
+  }
+  Cells.assign(static_cast<std::size_t>(GridSize()) + 4, 0);
+  if (!stream.Ok()) return;
+  for (auto& cell : Cells) cell = stream.GetU8();
+  Editable = stream.GetU8();
+  if (stream.GetLink() && stream.Ok()) Check = std::make_unique<Validator>(stream);
+  if (stream.GetLink() && stream.Ok()) SideButton = std::make_unique<Button>(stream);
+  // A stored cursor outside the text is not ours.
+  if (TextLength > GridSize() || CursorPos < 0 || CursorPos > TextLength) stream.Fail();
+}
+
+void Editor::Store(ObjectStream& stream) const {
+  Scroller::Store(stream);
+  stream.PutU16(MaxRows);
+  stream.PutU16(LineWidth);
+  stream.PutU16(TextLength);
+  stream.PutU32(static_cast<std::uint32_t>(CursorCol));
+  stream.PutU32(static_cast<std::uint32_t>(CursorRow));
+  stream.PutU16(Reserved1);
+  stream.PutU16(Reserved2);
+  stream.PutU32(static_cast<std::uint32_t>(CursorPos));
+  for (std::uint8_t cell : Cells) stream.PutU8(cell);
+  stream.PutU8(Editable);
+  stream.PutLink(Check != nullptr);
+  if (Check) Check->Store(stream);
+  stream.PutLink(SideButton != nullptr);
+  if (SideButton) SideButton->Store(stream);
+}
+
+void Editor::MakeGridControls(int hStep) {
+  Cols = std::min<int>(Cols, LineWidth);
+  Rows = std::min<int>(Rows, MaxRows);
+  MakeControls(LineWidth - Cols + 1, hStep, MaxRows - Rows + 1, Rows - 1);
+}
+
+void Editor::ToAbsolute() {
+  Scroller::ToAbsolute();
+  Cols = std::min<int>(Cols, LineWidth);
+  Rows = std::min<int>(Rows, MaxRows);
+}
+
+void Editor::SetData(const DataRecord& record) {
+  const auto* text = std::get_if<std::string>(&record);
+  if (!text) return;
+  SetText(*text);
+}
+
+void Editor::GetData(DataRecord& record) const {
+  record = GetText();
+}
+
+void Editor::MoveBy(int dx, int dy) {
+  Scroller::MoveBy(dx, dy);
+  ForSideButton([&](Button& b) { b.MoveBy(dx, dy); });
+}
+
+void Editor::ToggleEnabled() {
+  ForSideButton([](Button& b) { b.Enabled = !b.Enabled; });
+  Scroller::ToggleEnabled();
+}
+
+void Editor::ToggleFixed() {
+  Scroller::ToggleFixed();
+  ForSideButton([](Button& b) { b.ToggleFixed(); });
+}
+
+void Editor::SetUnanchored(bool flag) {
+  Scroller::SetUnanchored(flag);
+  ForSideButton([flag](Button& b) { b.SetUnanchored(flag); });
+}
+
+void Editor::ToggleEditable() {
+  Editable = Editable ? 0 : 1;
+}
+
+void Editor::SetValidator(double low, double high, std::string_view templateText,
+                          const Validator::CharSet& characterSet) {
+  if (!Check) Check = std::make_unique<Validator>();
+  Check->SetRange(low, high);
+  Check->SetTemplate(templateText);
+  Check->SetAllowed(characterSet);
+}
+
+void Editor::SetSideButton(std::unique_ptr<Button> button) {
+  SideButton = std::move(button);
+}
+
+// Cells
+
+void Editor::SetTextLength(std::int64_t length) {
+  TextLength = static_cast<std::uint16_t>(std::clamp<std::int64_t>(length, 0, GridSize()));
+}
+
+void Editor::CountText() {
+  const auto grid = Cells.begin() + GridSize();
+  SetTextLength(std::find(Cells.begin(), grid, std::uint8_t{0}) - Cells.begin());
+}
+
+// Moves count cells from `from` to `to` within the grid; what would leave it is cut.
+void Editor::MoveCells(std::int32_t from, std::int32_t to, std::int32_t count) {
+  const std::int32_t grid = GridSize();
+  if (from < 0 || to < 0 || from >= grid || to >= grid) return;
+  count = std::min({count, grid - from, grid - to});
+  if (count <= 0) return;
+  std::memmove(Cells.data() + to, Cells.data() + from, static_cast<std::size_t>(count));
+}
+
+void Editor::FillCells(std::int32_t from, std::int32_t count, std::uint8_t value) {
+  const std::int32_t start = std::clamp(from, 0, GridSize());
+  const std::int32_t end = std::clamp(from + count, start, GridSize());
+  std::fill(Cells.begin() + start, Cells.begin() + end, value);
+}
+
+std::string Editor::RowText(std::int32_t row) const {
+  const auto start = Cells.begin() + row * LineWidth;
+  return std::string(start, start + LineWidth);
+}
+
+void Editor::InsertCells(std::span<const std::uint8_t> source, std::int32_t pos) {
+  const std::int32_t grid = GridSize();
+  if (pos < 0 || pos >= grid || source.empty()) return;
+  const auto count = static_cast<std::int32_t>(
+      std::min<std::size_t>(source.size(), static_cast<std::size_t>(grid - pos)));
+  MoveCells(pos, pos + count, grid - pos - count);
+  std::copy_n(source.begin(), count, Cells.begin() + pos);
+  SetTextLength(std::int64_t{TextLength} + count);
+}
+
+void Editor::DeleteCells(std::int32_t from, std::int32_t to) {
+  const std::int32_t grid = GridSize();
+  from = std::clamp(from, 0, grid - 1);
+  to = std::clamp(to, from, grid - 1);
+  const std::int32_t count = to - from + 1;
+  MoveCells(to + 1, from, grid - to - 1);
+  FillCells(grid - count, count, 0);
+  SetTextLength(std::int64_t{TextLength} - count);
+}
+
+// Drawing
+
+void Editor::DrawCursor(int colour) {
+  const int col = CursorCol - HOffset;
+  const int row = CursorRow - VOffset;
+  if (col < 0 || col > Cols || row < 0 || row >= Rows) return;
+  const int x = InX1 + 8 * col;
+  const int y = InY1 + 10 * row + 10;
+  PointerHidden hidden;
+  Device().SetDrawColor(colour);
+  Device().DrawLine(x + 2, y, x + 10, y);
+}
+
+void Editor::DrawTextAt(int col, int row, std::string_view text) {
+  Device().DrawText(InX1 + 8 * (col - HOffset) + 2, InY1 + 10 * (row - VOffset) + 2, text);
+}
+
+void Editor::PutChar(std::uint8_t ch, std::int32_t pos, bool clearFirst) {
+  const int col = pos % LineWidth;
+  const int row = pos / LineWidth;
+  if (col < HOffset || col > HOffset + Cols || row < VOffset || row >= VOffset + Rows) return;
+  PointerHidden hidden;
+  auto& device = Device();
+  device.SetFont(0, 0, 1);
+  if (clearFirst) {
+    const int x = InX1 + 8 * (col - HOffset) + 2;
+    const int y = InY1 + 10 * (row - VOffset) + 2;
+    FillArea(x, y, x + 7, y + 7, SchemeColor(scheme::kEditorBkg));
+  }
+  device.SetDrawColor(SchemeColor(scheme::kEditorText));
+  DrawTextAt(col, row, std::string(1, static_cast<char>(ch)));
+}
+
+void Editor::DrawRows(std::int32_t fromPos, std::int32_t toPos) {
+  auto& device = Device();
+  device.SetFont(0, 0, 1);
+  Scroller::Draw();
+  PointerHidden hidden;
+  fromPos = std::clamp(fromPos, 0, GridSize() - 1);
+  const std::int32_t fromRow = std::max(fromPos / LineWidth, VOffset);
+  const int r = fromRow - VOffset;
+  if (r >= Rows) return;
+  const int background = SchemeColor(scheme::kEditorBkg);
+  if (toPos == kToEnd) {
+    FillArea(InX1 + 1, InY1 + 10 * r + 1, InX2 - 1, InY2 - 1, background);
+  } else {
+    const int c = fromRow == fromPos / LineWidth ? std::max(fromPos % LineWidth - HOffset, 0) : 0;
+    FillArea(InX1 + 8 * c + 1, InY1 + 10 * r + 1, InX2 - 1, InY1 + 10 * r + 11, background);
+  }
+  device.SetDrawColor(SchemeColor(scheme::kEditorText));
+  const std::int32_t lastRow =
+      toPos == kToEnd ? MaxRows - 1 : std::clamp(toPos, 0, GridSize() - 1) / LineWidth;
+  const auto shownCols = static_cast<std::size_t>(std::max(Cols + 1, 0));
+  for (std::int32_t row = fromRow;
+       row * LineWidth < TextLength && row < VOffset + Rows && row <= lastRow; ++row) {
+    std::string text = RowText(row);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    const auto start = static_cast<std::size_t>(std::min<std::int32_t>(HOffset, LineWidth));
+    DrawTextAt(HOffset, row, std::string_view(text).substr(start, shownCols));
+  }
+}
+
+void Editor::Draw() {
+  PointerHidden hidden;
+  if (!Unanchored) MakeGridControls(Cols - 1);
+  ForSideButton([](Button& b) { b.Draw(); });
+  CurrentBox3D(InX1, InY1, InX2, InY2, true, 1, SchemeColor(scheme::kEditorBkg));
+  DrawRows(VOffset * LineWidth, kToEnd);
+}
+
+void Editor::PlaceCursor(std::int32_t& pos) {
+  DrawCursor(SchemeColor(scheme::kEditorBkg));
+  SetTextLength(std::min<std::int32_t>(TextLength, GridSize() - 1));
+  pos = std::clamp<std::int32_t>(pos, 0, TextLength);
+  const std::int32_t oldRow = CursorRow;
+  CursorCol = pos % LineWidth;
+  CursorRow = pos / LineWidth;
+  if (CursorRow == oldRow - 1 && CursorCol == LineWidth - 1 && IsBlank(Cells[pos]) &&
+      Cells[pos] != 0) {
+    while (CursorCol > 0 && IsBlank(Cells[pos - 1])) {
+      --pos;
+      --CursorCol;
+    }
+  }
+  CursorPos = pos;
+  const std::int32_t oldV = VOffset;
+  const std::int32_t oldH = HOffset;
+  VOffset = std::min(std::max(VOffset, CursorRow - Rows + 1), CursorRow);
+  HOffset = std::min(std::max(HOffset, CursorCol - Cols), CursorCol);
+  VOffset = std::clamp<std::int32_t>(VOffset, 0, std::max(MaxRows - Rows + 1, 0));
+  HOffset = std::clamp<std::int32_t>(HOffset, 0, std::max(LineWidth - Cols + 1, 0));
+  if (VOffset != oldV || HOffset != oldH) {
+    if (VControl) VControl->Value = VOffset;
+    if (HControl) HControl->Value = HOffset;
+    if (Event().MouseButtons == 0) DrawRows(VOffset * LineWidth, kToEnd);
+  }
+  DrawCursor(SchemeColor(scheme::kEditorText));
+}
+
+// Texts and files
+
+void Editor::StoreText(std::string_view text, std::int32_t limit) {
+  std::fill(Cells.begin(), Cells.end(), std::uint8_t{0});
+  const auto count = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), limit));
+  std::copy_n(text.begin(), count, Cells.begin());
+  SetTextLength(count);
+  CursorPos = std::min<std::int32_t>(count, GridSize() - 1);
+  CursorCol = CursorPos % LineWidth;
+  CursorRow = CursorPos / LineWidth;
+  if (CursorCol > Cols) {
+    CursorCol = std::max(Cols - 1, 0);
+    CursorPos = CursorRow * LineWidth + CursorCol;
+  }
+  if (Event().DrawNow) DrawRows(VOffset * LineWidth, kToEnd);
+}
+
+void Editor::SetText(std::string_view text) {
+  StoreText(text.substr(0, kMaxText), LineWidth);
+}
+
+void Editor::SetTextZ(std::string_view text) {
+  StoreText(text.substr(0, text.find('\0')), GridSize());
+}
+
+std::string Editor::GetText() const {
+  std::string text = RowText(0);
+  std::erase(text, '\0');
+  return text;
+}
+
+void Editor::LoadFile(const std::string& name) {
+  std::fill(Cells.begin(), Cells.end(), std::uint8_t{0});
+  std::int64_t length = 0;
+  fileUtf8_ = fileCrLf_ = false;
+  std::ifstream file(name, std::ios::binary);
+  if (file) {
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (platform::IsUtf8Text(content)) {
+      content = platform::Utf8ToCp437(content);
+      fileUtf8_ = true;
+    }
+    fileCrLf_ = content.find("\r\n") != std::string::npos;
+    std::string_view rest(content);
+    for (std::int32_t row = 0; row < MaxRows && !rest.empty(); ++row) {
+      const std::size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      line = line.substr(0, LineWidth);
+      const auto start = Cells.begin() + row * LineWidth;
+      std::fill_n(start, LineWidth, kFill);
+      // A 0 byte would end the text in the middle: it counts as a blank.
+      std::transform(line.begin(), line.end(), start,
+                     [](char c) { return c == '\0' ? kSpace : static_cast<std::uint8_t>(c); });
+      length += LineWidth;
+    }
+  }
+  CursorPos = 1;
+  SetTextLength(length - 1);
+  if (Event().DrawNow) {
+    PlaceCursor(CursorPos);
+    DrawRows(0, kToEnd);
+  }
+}
+
+int Editor::SaveFile(const std::string& name) {
+  errno = 0;
+  std::ofstream file(name, std::ios::binary | std::ios::trunc);
+  if (!file) return IoError();
+  const char* lineEnd = fileCrLf_ ? "\r\n" : "\n";
+  for (std::int32_t row = 0; row * LineWidth < TextLength; ++row) {
+    std::string text = RowText(row);
+    while (!text.empty() && IsBlank(static_cast<std::uint8_t>(text.back()))) text.pop_back();
+    file << (fileUtf8_ ? platform::Cp437ToUtf8(text) : text) << lineEnd;
+  }
+  file.close();
+  return file ? 0 : IoError();
+}
+
+int Editor::PrintRows(int first, int last) {
+  platform::PrinterJob job;
+  errno = 0;
+  if (!job.Open(Windowing().PrinterPort)) return IoError();
+  bool ok = true;
+  for (std::int32_t row = std::max(first, 0);
+       row <= last && row < MaxRows && row * LineWidth < TextLength; ++row) {
+    ok = job.Write(RowText(row) + "\r\n") && ok;
+  }
+  ok = job.Close() && ok;
+  return ok ? 0 : IoError();
+}
+
+std::int32_t Editor::Find(std::string_view text, std::int32_t fromPos) {
+  if (text.empty()) return -1;
+  for (std::int32_t row = std::max(fromPos, 0) / LineWidth;
+       row <= MaxRows - 2 && row * LineWidth < TextLength; ++row) {
+    if (RowText(row).find(text) == std::string::npos) continue;
+    const std::int32_t start = row * LineWidth;
+    if (Event().DrawNow) {
+      CursorPos = start;
+      VOffset = std::clamp<std::int32_t>(row, 0, std::max(MaxRows - Rows + 1, 0));
+      if (VControl) VControl->Value = VOffset;
+      PlaceCursor(CursorPos);
+      DrawRows(VOffset * LineWidth, kToEnd);
+    }
+    return start;
+  }
+  return -1;
+}
+
+// Editing
+
+bool Editor::BlockValid() const {
+  return BlockEnd != 0 && BlockStart >= 0 && BlockStart <= BlockEnd && BlockEnd < GridSize();
+}
+
+void Editor::CommandKey(std::uint8_t scan) {
+  const std::int32_t grid = GridSize();
+  switch (scan) {
+    case key::kHome:
+      CursorPos -= CursorPos % LineWidth;
+      break;
+    case key::kEnd:
+      CursorPos = RowStart(CursorPos) + LineWidth - 1;
+      break;
+    case key::kUp:
+      CursorPos -= LineWidth;
+      break;
+    case key::kDown:
+      if (MaxRows == 1) {
+        DropDown();
+      } else {
+        CursorPos += LineWidth;
+      }
+      break;
+    case key::kLeft:
+      --CursorPos;
+      break;
+    case key::kRight:
+      ++CursorPos;
+      break;
+    case key::kPgUp:
+      CursorPos -= LineWidth * Rows;
+      break;
+    case key::kPgDn:
+      CursorPos += LineWidth * Rows;
+      break;
+    case key::kIns:
+      InsertMode = InsertMode ? 0 : 1;
+      break;
+    case key::kDel:
+      InsertMode = 0;
+      break;
+    case 48:  // Alt+B
+      BlockStart = CursorPos;
+      break;
+    case 18:  // Alt+E
+      if (BlockStart >= 0) {
+        BlockEnd = CursorPos;
+        if (BlockEnd < BlockStart) std::swap(BlockStart, BlockEnd);
+      }
+      break;
+    case 37:  // Alt+K
+    case 46:  // Alt+C
+      if (!BlockValid()) break;
+      if (Clipboard* clip = ToolkitClipboard()) {
+        clip->SetText(
+            std::span(Cells).subspan(static_cast<std::size_t>(BlockStart),
+                                     static_cast<std::size_t>(BlockEnd - BlockStart + 1)));
+      }
+      if (scan == 46) {
+        DeleteCells(BlockStart, BlockEnd);
+        CursorPos -= BlockEnd - BlockStart;
+        BlockStart = -1;
+        BlockEnd = 0;
+        DrawRows(VOffset * LineWidth, kToEnd);
+      }
+      break;
+    case 23: {  // Alt+I
+      const Clipboard* clip = ToolkitClipboard();
+      if (!clip || clip->GetTextBlock().empty()) break;
+      const auto size = static_cast<std::int64_t>(clip->GetTextBlock().size());
+      if (CursorPos < grid - size - 1) {
+        InsertCells(clip->GetTextBlock(), CursorPos);
+        DrawRows(RowStart(CursorPos), kToEnd);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Editor::TypeCharacter(std::uint8_t ch) {
+  const std::int32_t grid = GridSize();
+  if (InsertMode && CursorPos < TextLength) {
+    const std::int32_t rowLast = RowStart(CursorPos) + LineWidth - 1;
+    const bool rowHasRoom = IsBlank(Cells[static_cast<std::size_t>(rowLast)]);
+    const std::int32_t end = rowHasRoom ? rowLast : grid - 1;
+    MoveCells(CursorPos, CursorPos + 1, end - CursorPos);
+    Cells[static_cast<std::size_t>(CursorPos)] = ch;
+    CountText();
+    DrawRows(CursorPos, rowHasRoom ? CursorPos : kToEnd);
+  } else {
+    const bool atEnd = CursorPos >= TextLength;
+    Cells[static_cast<std::size_t>(CursorPos)] = ch;
+    if (atEnd) CountText();
+    PutChar(ch, CursorPos, true);
+  }
+  ++CursorPos;
+  PlaceCursor(CursorPos);
+}
+
+bool Editor::NewLine() {
+  const std::int32_t grid = GridSize();
+  if (CursorPos >= grid - LineWidth - 2) return false;
+  const std::int32_t o = LineWidth - CursorPos % LineWidth;
+  const std::int32_t next = CursorPos + o;  // the new row's start
+  MoveCells(CursorPos, next, grid - next);
+  FillCells(CursorPos, o, kSpace);
+  // The moved part fills the new row's first o cells; the rows behind it go one row down.
+  const std::int32_t behind = next + o;
+  if (behind < grid && Cells[static_cast<std::size_t>(behind)] != 0) {
+    const std::int32_t gap = LineWidth - o;
+    MoveCells(behind, behind + gap, grid - behind - gap);
+    FillCells(behind, gap, kSpace);
+  }
+  CountText();
+  DrawRows(RowStart(CursorPos), kToEnd);
+  CursorPos = next;
+  PlaceCursor(CursorPos);
+  return true;
+}
+
+void Editor::Backspace() {
+  if (CursorPos <= 0) return;
+  const std::int32_t grid = GridSize();
+  const std::int32_t rowStart = RowStart(CursorPos);
+  const std::int32_t rowLast = rowStart + LineWidth - 1;
+  std::int32_t target = CursorPos - 1;
+  if (IsBlank(Cells[static_cast<std::size_t>(rowLast)]) && CursorPos != rowStart) {
+    // The freed last cell keeps what it was: a 0 there stays the end of the text.
+    const std::uint8_t last = Cells[static_cast<std::size_t>(rowLast)];
+    MoveCells(CursorPos, target, rowLast - CursorPos + 1);
+    Cells[static_cast<std::size_t>(rowLast)] = last;
+    DrawRows(target, target);
+  } else {
+    if (CursorPos == rowStart && IsBlank(Cells[static_cast<std::size_t>(target)])) {
+      const std::int32_t previousStart = rowStart - LineWidth;
+      while (target > previousStart && IsBlank(Cells[static_cast<std::size_t>(target)])) --target;
+      if (!IsBlank(Cells[static_cast<std::size_t>(target)])) ++target;
+    }
+    const std::int32_t distance = CursorPos - target;
+    const std::int32_t end = std::min<std::int32_t>(rowStart + 2 * LineWidth, TextLength);
+    MoveCells(CursorPos, target, end - CursorPos);
+    FillCells(std::max(end - distance, target), std::min(distance, end - target), kSpace);
+    // Text behind the moved part keeps its place, and so the text its length.
+    if (end >= TextLength) SetTextLength(std::int64_t{TextLength} - distance);
+    DrawRows(RowStart(target), kToEnd);
+  }
+  Cells[static_cast<std::size_t>(grid - 1)] = 0;
+  CursorPos = target;
+  PlaceCursor(CursorPos);
+}
+
+bool Editor::ScrollClick() {
+  const std::int32_t oldV = VOffset;
+  const std::int32_t oldH = HOffset;
+  if (VControl && VControl->IsHit()) {
+    VControl->Press();
+    VOffset = static_cast<std::int32_t>(VControl->Value);
+    VControl->Release();
+  } else if (HControl && HControl->IsHit()) {
+    HControl->Press();
+    HOffset = static_cast<std::int32_t>(HControl->Value);
+    HControl->Release();
+  } else {
+    return false;
+  }
+  if (VOffset != oldV || HOffset != oldH) {
+    CursorPos = VOffset * LineWidth + HOffset;
+    PlaceCursor(CursorPos);
+    DrawRows(VOffset * LineWidth, kToEnd);
+  }
+  return true;
+}
+
+void Editor::Edit() {
+  auto& event = Event();
+  FollowLivePointer();
+  platform::WaitMs(200);
+  PlaceCursor(CursorPos);
+  platform::MouseSelectStatus();
+  const platform::ClipView vp = Device().CurrentClipView();
+  bool handBack = false;
+  int clickX = 0, clickY = 0;
+  while (true) {
+    PollMouse();
+    // Keys typed before the input ended are still read.
+    if (!KeyIsWaiting() && platform::QuitRequested()) break;
+    if (KeyIsWaiting()) {
+      ReadKey();
+      const std::uint8_t code = static_cast<std::uint8_t>(event.KeyCode);
+      if (event.KeyExtended) {
+        CommandKey(code);
+        PlaceCursor(CursorPos);
+      } else if (code == key::kEsc || code == key::kTab) {
+        break;
+      } else if (code == key::kEnter) {
+        if (!NewLine()) break;
+      } else if (code == key::kBackspace) {
+        Backspace();
+      } else if (code >= 32 && (!Check || Check->IsValid(Cells, CursorPos, code))) {
+        TypeCharacter(code);
+      }
+      continue;
+    }
+    if (!(event.MouseButtons & 1)) continue;
+    clickX = event.MouseX;
+    clickY = event.MouseY;
+    event.MouseX -= vp.x1;
+    event.MouseY -= vp.y1;
+    event.KeyCode = 0;
+    if (!ScrollClick()) {
+      handBack = true;
+      break;
+    }
+  }
+  DrawCursor(SchemeColor(scheme::kEditorBkg));
+  if (handBack) {
+    // The window gets the click in its next step.
+    HandBackClick(clickX, clickY, 1);
+    event.MouseButtons = 1;
+    event.KeyCode = 0;
+  } else if (event.KeyCode == key::kTab && !event.KeyExtended) {
+    event.KeyCode = key::kDown;
+    event.KeyExtended = true;
+  }
+}
+
+bool Editor::ClickControls() {
+  if (VControl && VControl->IsHit()) {
+    VControl->Press();
+    VOffset = static_cast<std::int32_t>(VControl->Value);
+    VControl->Release();
+    platform::WaitMs(50);
+    return true;
+  }
+  if (HControl && HControl->IsHit()) {
+    HControl->Press();
+    HOffset = static_cast<std::int32_t>(HControl->Value);
+    HControl->Release();
+    platform::WaitMs(50);
+    return true;
+  }
+  if (SideButton && SideButton->IsHit()) {
+    DropDown();
+    return true;
+  }
+  return false;
+}
+
+void Editor::Press() {
+  auto& event = Event();
+  const bool mouse = event.KeyCode == 0;
+  const bool onControl = (VControl && VControl->IsHit()) || (HControl && HControl->IsHit()) ||
+                         (SideButton && SideButton->IsHit());
+  if ((onControl && mouse) || !Editable) {
+    if (ClickControls()) {
+      CursorPos = VOffset * LineWidth + HOffset;
+      PlaceCursor(CursorPos);
+      DrawRows(VOffset * LineWidth, kToEnd);
+    }
+  } else {
+    Edit();
+  }
+  View::Press();
+}
+
+// ComboBox
+
+ComboBox::ComboBox(int x1, int y1, int x2, std::uint16_t hotKey, std::uint16_t commandNo,
+                   int lineWidth, std::unique_ptr<StringNode> list)
+    : Editor(x1, y1, std::min(x2, x1 + 800), y1 + 14, hotKey, commandNo, 1, lineWidth, 0, 0) {
+  const int right = X2;
+  InX2 -= 17;
+  Cols -= 2;
+  SideButton =
+      std::make_unique<Button>(right - 14, y1, right, y1 + 14, 0, 0, std::string(1, kDropArrow));
+  DropList = std::make_unique<ListBox>(x1, y1 + 16, right, y1 + 166, command::kComboChosen, false,
+                                       false, bars::kVertical, 0, std::move(list));
+}
+
+ComboBox::ComboBox(ObjectStream& stream) : Editor(stream) {
+  if (stream.Ok()) DropList = std::make_unique<ListBox>(stream);
+}
+
+void ComboBox::Store(ObjectStream& stream) const {
+  Editor::Store(stream);
+  DropList->Store(stream);
+}
+
+void ComboBox::MoveBy(int dx, int dy) {
+  Editor::MoveBy(dx, dy);
+  if (DropList) DropList->MoveBy(dx, dy);
+}
+
+void ComboBox::ToggleFixed() {
+  Editor::ToggleFixed();
+  if (DropList) DropList->ToggleFixed();
+}
+
+void ComboBox::DropDown() {
+  if (!DropList) return;
+  auto& event = Event();
+  auto& device = Device();
+  const auto& windowing = Windowing();
+  event.PendingCommand = 0;
+  const platform::ClipView saved = device.CurrentClipView();
+  SetViewport(saved.x1, saved.y1, windowing.MaxX, windowing.MaxY);
+  const platform::ClipView vp = device.CurrentClipView();
+  const int r = std::min(X2, windowing.MaxX);
+  const int b = std::min(DropList->Y2, windowing.MaxY);
+  std::vector<std::uint8_t> behind;
+  if (SaveScreenRect(X1, Y2, r - r % 8 + 8, b, behind)) {
+    PointerHidden hidden;
+    FillArea(X1 + 1, Y2 + 1, r, b, SchemeColor(scheme::kCheckboxOff));
+  }
+  DropList->UnmarkAll();
+  {
+    PointerHidden hidden;
+    DropList->Draw();
+  }
+  FollowLivePointer();
+  while (!platform::QuitRequested() && !KeyIsWaiting() &&
+         event.PendingCommand != command::kComboChosen) {
+    PollMouse();
+    if (event.MouseButtons & 2) break;
+    if (!(event.MouseButtons & 1)) continue;
+    event.MouseX -= vp.x1;
+    event.MouseY -= vp.y1;
+    event.KeyCode = 0;
+    if (DropList->IsHit()) DropList->Press();
+  }
+  if (event.PendingCommand == command::kComboChosen) {
+    ResetNodeCounter();
+    if (const StringNode* chosen = DropList->NextMarked()) SetText(chosen->Text);
+    ResetNodeCounter();
+  }
+  if (!behind.empty()) {
+    PointerHidden hidden;
+    device.RestoreRect(X1, Y2, behind, 0);
+  } else if (auto* window = dynamic_cast<Window*>(windowing.CurrentWindow)) {
+    window->DrawBody();
+  }
+  device.SetClipView(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+  RefreshViewport();
+  DrawRows(0, kToEnd);
+  event.PendingCommand = 0;
+}
+
+}  // namespace vdx::toolkit
