@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formula/state.h"
 #include "main/calc_commands.h"
 #include "main/calc_support.h"
+#include "platform/codepage.h"
 #include "plot/curve_set.h"
 #include "plot/report.h"
 
@@ -39,7 +43,79 @@ std::optional<f::Real6> RangeValue(const Arguments& a, const std::string& option
   return text ? ReadValue(*text) : f::Real6(otherwise);
 }
 
+// The report's sections in the order of the "Drucken.." group.
+constexpr std::pair<const char*, p::AnalysisKind> kSections[] = {
+    {"zeros", p::AnalysisKind::kZeros},       {"table", p::AnalysisKind::kValueTable},
+    {"extrema", p::AnalysisKind::kExtrema},   {"inflections", p::AnalysisKind::kInflections},
+    {"monotony", p::AnalysisKind::kMonotony}, {"integrals", p::AnalysisKind::kSymmetryAndIntegrals},
+};
+
+// The chosen sections of "--sections a,b,..." in report order; all of them by default.
+std::optional<std::vector<p::AnalysisKind>> Sections(const Arguments& a) {
+  const auto text = a.Option("sections");
+  std::vector<std::string> names;
+  for (std::size_t start = 0; text && start <= text->size();) {
+    const std::size_t comma = std::min(text->find(',', start), text->size());
+    names.push_back(text->substr(start, comma - start));
+    start = comma + 1;
+  }
+  std::vector<p::AnalysisKind> chosen;
+  for (const auto& [name, kind] : kSections) {
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (!text || it != names.end()) chosen.push_back(kind);
+    if (it != names.end()) names.erase(it);
+  }
+  if (!names.empty()) return std::nullopt;  // a name that is no section
+  return chosen;
+}
+
+const char* const kCaptions[] = {"f(x)  =", "f'(x) =", "f''(x)="};
+
+// The header job of the printed report: the function, the range and the derivatives.
+std::vector<f::Text255> ReportHeader(const p::CurveSet& curves, const p::AnalysisRequest& r) {
+  std::vector<f::Text255> lines = {f::Text255("Kurvendiskussion der Funktion y=") +
+                                       curves.CurveText(r.FunctionText, r.Selection).view(),
+                                   f::Text255("im Bereich von x=") +
+                                       p::FixedText(r.From, 8, 4).view() +
+                                       " bis x=" + p::FixedText(r.To, 8, 4).view(),
+                                   "", ""};
+  if (r.Selection == 1) {
+    for (int derivative : {2, 3})
+      lines.push_back(f::Text255(kCaptions[derivative - 1]) +
+                      curves.CurveText(r.FunctionText, derivative).view());
+  }
+  lines.insert(lines.end(), {"", ""});
+  return lines;
+}
+
 }  // namespace
+
+// The text the printer receives for the printed report: the header, then one section for
+// each chosen analysis.
+int Report(const Arguments& a, const Io& io) {
+  const auto of = Choice<int>(a, "of", kOf, 1);
+  const auto sections = Sections(a);
+  if (a.positional.size() != 1 || !of || !sections) return io.Usage();
+  const auto from = RangeValue(a, "from", -10);
+  const auto to = RangeValue(a, "to", 10);
+  const auto step = RangeValue(a, "step", 0.1);
+  if (!from || !to || !step) return io.Rejected();
+  p::CurveSet curves;
+  f::Text255 text = FromUser(a.positional[0]);
+  f::MathError = false;
+  if (!curves.AddFunction(text)) return io.Rejected();
+  p::AnalysisRequest request{*from, *to, *step, text, *of, p::AnalysisKind::kZeros};
+  std::string printed = p::PrinterText(ReportHeader(curves, request));
+  const f::Text255 heading = curves.CurveText(text, *of);
+  for (const p::AnalysisKind kind : *sections) {
+    request.Kind = kind;
+    const auto section = p::PrinterSection(curves, request, heading);
+    if (section.empty()) return io.Rejected();
+    printed += p::PrinterText(section);
+  }
+  io.out << platform::Cp437ToUtf8(printed);
+  return kOk;
+}
 
 // The lines the analysis page writes into its result list; for symmetry and integrals,
 // which the page shows in fields, the lines of the printed report.

@@ -103,6 +103,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"derive", {{}, Derive}},
       {"eval", {{"k", "l", "m", "define"}, Eval}},
       {"analyse", {{"what", "of", "from", "to", "step"}, detail::Analyse}},
+      {"report", {{"of", "from", "to", "step", "sections"}, detail::Report, {}}},
       {"plot",
        {{"kind", "point", "coords", "family", "colour", "png", "pcx", "print", "resolution",
          "stretch", "out", "save-data", "load-data"},

@@ -20,6 +20,8 @@ constexpr std::string_view kUsageText =
     "       vorlandix-calc analyse TEXT --what zeros|table|extrema|inflections|monotony|"
     "integrals\n"
     "                      [--of f|f1|f2] [--from A] [--to B] [--step S]\n"
+    "       vorlandix-calc report TEXT [--of f|f1|f2] [--from A] [--to B] [--step S]\n"
+    "                      [--sections zeros,table,extrema,inflections,monotony,integrals]\n"
     "       vorlandix-calc plot TEXT [--kind f|f1|f2|int-f|int-f1|int-f2] [--point X,Y]\n"
     "                      [--coords MINX,MINY,MAXX,MAXY] [--grid] [--labels]\n"
     "                      [--family k|l|m=FROM,TO,STEP]... [--colour N] [--png FILE]\n"

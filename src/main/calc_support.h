@@ -49,8 +49,9 @@ std::string FromUser(const std::string& utf8);
 // A numeric field: its text compiled as a formula and evaluated at x = 1.
 std::optional<formula::Real6> ReadValue(const std::string& text);
 
-// The analyse command.
+// The analyse and report commands.
 int Analyse(const Arguments& a, const Io& io);
+int Report(const Arguments& a, const Io& io);
 // The plot command.
 int Plot(const Arguments& a, const Io& io);
 

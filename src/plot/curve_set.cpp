@@ -50,6 +50,17 @@ void CurveSet::AppendDerivatives(const Formula& f) {
   }
 }
 
+Text255 CurveSet::CurveText(const Text255& text, int selector) const {
+  const int index = FindFunction(text, selector);
+  if (index < 0) return {};
+  if (selector == 1) return text;
+  const Formula& f = *formulas_[static_cast<std::size_t>(index)];
+  const bool earlier = formula::MathError;
+  Text255 shown = f.CompileError ? Text255("0") : formula::Normalize(f.ToText().view());
+  formula::MathError = earlier;
+  return shown;
+}
+
 bool CurveSet::Restore(std::vector<Text255> newestFirst,
                        std::vector<std::unique_ptr<Formula>> formulas) {
   if (formulas.size() != 3 * newestFirst.size()) return false;

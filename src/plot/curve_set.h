@@ -34,6 +34,10 @@ class CurveSet {
   // Index into Formulas() of a function's formula: selector 1 or 4 f, 2 or 5 f', 3 or 6 f''.
   // -1 when no function has exactly this text or the selector is none of these.
   int FindFunction(const Text255& text, int selector) const;
+  // A curve's text as the analysis page shows it: selector 1 the function's own text, 2 and
+  // 3 its derivatives written back as normalised text ("0" for one that did not compile).
+  // Empty when no function has this text.
+  Text255 CurveText(const Text255& text, int selector) const;
   // The formula at an index, nullptr outside the collection.
   const Formula* FormulaAt(int index) const;
   Formula* FormulaAt(int index);

@@ -125,6 +125,30 @@ TEST(Calc, FunctionFilesCarryDefinitionsBetweenRuns) {
   std::remove(file.c_str());
 }
 
+TEST(Calc, ReportIsWhatThePrinterReceives) {
+  const CalcRun r = Calc({"report", "x^2-4", "--from", "-3", "--to", "3", "--step", "0.5",
+                          "--sections", "integrals,zeros"});
+  ASSERT_EQ(r.code, kOk) << r.err;
+  const std::string header =
+      "Kurvendiskussion der Funktion y=X^2-4\r\nim Bereich von x= -3.0000 bis x=  3.0000\r\n"
+      "\r\n\r\nf'(x) =2*X\r\nf''(x)=2\r\n\r\n\r\n";
+  EXPECT_EQ(r.out.substr(0, header.size()), header);
+  const std::size_t zeros =
+      r.out.find("Nullstellen der Funktion y=X^2-4\r\n" + std::string(79, '-'));
+  const std::size_t integrals = r.out.find("Symetrie und Integrale der Funktion y=X^2-4");
+  EXPECT_EQ(zeros, header.size());  // sections in report order, whatever order was asked
+  EXPECT_NE(integrals, std::string::npos);
+  EXPECT_GT(integrals, zeros);
+  EXPECT_NE(r.out.find("(    -2.000000 / 0 )\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Flächenintegral  :"), std::string::npos);  // UTF-8 on the way out
+  const CalcRun derivative = Calc({"report", "x^3", "--of", "f1", "--sections", "table"});
+  EXPECT_EQ(derivative.out.substr(0, 36), "Kurvendiskussion der Funktion y=3*X^");
+  EXPECT_EQ(derivative.out.find("f'(x) ="), std::string::npos);  // only for f itself
+  EXPECT_EQ(Calc({"report", "x", "--sections", "zeros,poles"}).code, kUsage);
+  EXPECT_EQ(Calc({"report", "2x"}).code, kRejected);
+  EXPECT_EQ(Calc({"report", "x", "--step", "1E30"}).code, kRejected);
+}
+
 TEST(Calc, UsageErrorsExitTwo) {
   for (const auto& args :
        std::vector<std::vector<std::string>>{{},
