@@ -43,6 +43,18 @@ std::optional<f::Real6> RangeValue(const Arguments& a, const std::string& option
   return text ? ReadValue(*text) : f::Real6(otherwise);
 }
 
+// The range fields read and the function compiled; nullopt when the engine rejects either.
+std::optional<p::AnalysisRequest> ReadRequest(const Arguments& a, int of, p::CurveSet& curves) {
+  const auto from = RangeValue(a, "from", -10);
+  const auto to = RangeValue(a, "to", 10);
+  const auto step = RangeValue(a, "step", 0.1);
+  if (!from || !to || !step) return std::nullopt;
+  f::Text255 text = FromUser(a.positional[0]);
+  f::MathError = false;
+  if (!curves.AddFunction(text)) return std::nullopt;
+  return p::AnalysisRequest{*from, *to, *step, text, of, p::AnalysisKind::kZeros};
+}
+
 // The report's sections in the order of the "Drucken.." group.
 constexpr std::pair<const char*, p::AnalysisKind> kSections[] = {
     {"zeros", p::AnalysisKind::kZeros},       {"table", p::AnalysisKind::kValueTable},
@@ -96,20 +108,14 @@ int Report(const Arguments& a, const Io& io) {
   const auto of = Choice<int>(a, "of", kOf, 1);
   const auto sections = Sections(a);
   if (a.positional.size() != 1 || !of || !sections) return io.Usage();
-  const auto from = RangeValue(a, "from", -10);
-  const auto to = RangeValue(a, "to", 10);
-  const auto step = RangeValue(a, "step", 0.1);
-  if (!from || !to || !step) return io.Rejected();
   p::CurveSet curves;
-  f::Text255 text = FromUser(a.positional[0]);
-  f::MathError = false;
-  if (!curves.AddFunction(text)) return io.Rejected();
-  p::AnalysisRequest request{*from, *to, *step, text, *of, p::AnalysisKind::kZeros};
-  std::string printed = p::PrinterText(ReportHeader(curves, request));
-  const f::Text255 heading = curves.CurveText(text, *of);
+  auto request = ReadRequest(a, *of, curves);
+  if (!request) return io.Rejected();
+  std::string printed = p::PrinterText(ReportHeader(curves, *request));
+  const f::Text255 heading = curves.CurveText(request->FunctionText, *of);
   for (const p::AnalysisKind kind : *sections) {
-    request.Kind = kind;
-    const auto section = p::PrinterSection(curves, request, heading);
+    request->Kind = kind;
+    const auto section = p::PrinterSection(curves, *request, heading);
     if (section.empty()) return io.Rejected();
     printed += p::PrinterText(section);
   }
@@ -123,15 +129,11 @@ int Analyse(const Arguments& a, const Io& io) {
   const auto what = Choice<p::AnalysisKind>(a, "what", kWhat, std::nullopt);
   const auto of = Choice<int>(a, "of", kOf, 1);
   if (a.positional.size() != 1 || !what || !of) return io.Usage();
-  const auto from = RangeValue(a, "from", -10);
-  const auto to = RangeValue(a, "to", 10);
-  const auto step = RangeValue(a, "step", 0.1);
-  if (!from || !to || !step) return io.Rejected();
   p::CurveSet curves;
-  f::Text255 text = FromUser(a.positional[0]);
-  f::MathError = false;
-  if (!curves.AddFunction(text)) return io.Rejected();
-  const p::AnalysisRequest request{*from, *to, *step, text, *of, *what};
+  auto read = ReadRequest(a, *of, curves);
+  if (!read) return io.Rejected();
+  read->Kind = *what;
+  const p::AnalysisRequest& request = *read;
   const auto lines = *what == p::AnalysisKind::kSymmetryAndIntegrals
                          ? p::AnalysisLines(curves, request)
                          : p::ResultListLines(curves, request);

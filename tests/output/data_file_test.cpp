@@ -5,10 +5,8 @@
 #include "formula/formula.h"
 #include "formula/state.h"
 #include "output/own_files.h"
-#include "platform/graphics_device.h"
-#include "platform/services.h"
+#include "output_fixture.h"
 #include "plot/plot_state.h"
-#include "toolkit/toolkit_state.h"
 
 namespace vdx::output {
 namespace {
@@ -25,19 +23,13 @@ double Real6At(const std::vector<std::uint8_t>& b, std::size_t at) {
   return f::Real6::FromBytes(bytes).Value();
 }
 
-class DataFileTest : public ::testing::Test {
+class DataFileTest : public OutputTest {
  protected:
   void SetUp() override {
-    auto& device = platform::Device();
-    if (!device.IsOpen()) {
-      ASSERT_TRUE(device.OpenDevice(""));
-    }
-    device.Reset();
-    toolkit::ResetToolkitState();
+    OutputTest::SetUp();
     f::ResetFormulaState();
     plot::ResetPlotState();
   }
-  void TearDown() override { platform::ResetServices(); }
 
   static std::unique_ptr<plot::PlotView> View() {
     return std::make_unique<plot::PlotView>(10, 10, 600, 400, plot::PlotView::kCommand, -10.0, -5.0,

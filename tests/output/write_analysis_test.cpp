@@ -3,59 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "formula/state.h"
-#include "output/printer_settings.h"
-#include "platform/graphics_device.h"
-#include "platform/services.h"
+#include "output_fixture.h"
 #include "plot/plot_state.h"
-#include "toolkit/toolkit_state.h"
 
 namespace vdx::output {
 namespace {
 
 namespace fs = std::filesystem;
 
-class WriteAnalysisTest : public ::testing::Test {
+class WriteAnalysisTest : public OutputTest {
  protected:
   void SetUp() override {
-    auto& device = platform::Device();
-    if (!device.IsOpen()) {
-      ASSERT_TRUE(device.OpenDevice(""));
-    }
-    device.Reset();
-    toolkit::ResetToolkitState();
+    OutputTest::SetUp();
     formula::ResetFormulaState();
     plot::ResetPlotState();
-    ResetPrinterSettings();
-    previous_ = fs::current_path();
-    root_ = fs::temp_directory_path() / "vdx_write_analysis_test";
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    fs::current_path(root_);
     formula::Text255 text = "x^2";
     ASSERT_TRUE(curves.AddFunction(text));
     function = text;
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-    platform::ResetServices();
   }
 
   plot::AnalysisRequest Table(double from, double to, double step) const {
     return {from, to, step, function, 1, plot::AnalysisKind::kValueTable};
   }
-  static std::string Spooled() {
-    std::ifstream in("LPT1.PRN", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   plot::CurveSet curves;
   formula::Text255 function;
-  fs::path previous_, root_;
 };
 
 TEST_F(WriteAnalysisTest, TheResultListGetsTheLinesAndLosesItsOldEntries) {
@@ -77,7 +50,7 @@ TEST_F(WriteAnalysisTest, APrintedSectionIsOneJobBegunWithItsCodes) {
   codes.Add("RESET", "#27,E");
   ASSERT_TRUE(WriteAnalysisToPrinter(curves, Table(0, 1, 0.5), "f(x)  =X^2", "reset", &codes));
   ASSERT_TRUE(WriteAnalysisToPrinter(curves, Table(0, 0, 0.5), "f(x)  =X^2", "", &codes));
-  const std::string spooled = Spooled();
+  const std::string spooled = Contents("LPT1.PRN");
   const std::string first =
       "\x1B"
       "EWertetabelle der Funktion y=f(x)  =X^2\r\n" +
