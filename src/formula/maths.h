@@ -30,21 +30,21 @@ Real6 ApplyFunction(int token, Real6 u);
 
 // The evaluator joins every link through these two, so they are inline.
 inline Real6 SafeDivide(Real6 a, Real6 b) {
-  const double q = a.Value() / b.Value();
-  if (b == Real6() || !Real6::Fits(q)) {
+  const auto q = Real6::Checked(a.Value() / b.Value());
+  if (b == Real6() || !q) {
     MathError = true;
     return Real6();
   }
-  return q;
+  return *q;
 }
 
 inline Real6 SafeAdd(Real6 a, Real6 b) {
-  const double sum = a.Value() + b.Value();
-  if (!Real6::Fits(sum)) {
+  const auto sum = Real6::Checked(a.Value() + b.Value());
+  if (!sum) {
     MathError = true;
     return Real6();
   }
-  return sum;
+  return *sum;
 }
 
 }  // namespace vdx::formula

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 namespace vdx::formula {
 
@@ -28,6 +29,8 @@ class Real6 {
 
   // Whether v, rounded to 6-byte precision, stays within the representable range.
   static bool Fits(double v);
+  // v rounded, or nullopt when it leaves the range: one rounding for both answers.
+  static std::optional<Real6> Checked(double v);
   static Real6 Max();
 
   friend Real6 operator+(Real6 a, Real6 b) { return Real6(a.value_ + b.value_); }
@@ -97,6 +100,15 @@ inline double Real6::Round(double v) {
   const std::uint64_t exponent = ExponentField(bits);
   if (exponent < kMinExponent || exponent > kMaxExponent) return Saturated(v);
   return std::bit_cast<double>(bits);
+}
+
+inline std::optional<Real6> Real6::Checked(double v) {
+  using namespace real6_detail;
+  const std::uint64_t bits = RoundedBits(std::bit_cast<std::uint64_t>(v));
+  const std::uint64_t exponent = ExponentField(bits);
+  if (exponent > kMaxExponent) return std::nullopt;  // also infinities and NaN
+  if (exponent < kMinExponent) return Real6();
+  return FromExact(std::bit_cast<double>(bits));
 }
 
 inline bool Real6::Fits(double v) {
