@@ -29,7 +29,9 @@ wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$probe_pid" | head -
 xdotool windowfocus --sync "$wid"
 for _ in $(seq 100); do grep -q ready "$work/log" && break; sleep 0.05; done
 
-xdotool type --delay 40 'aäöüß'
+# xdotool types a character missing from the keymap by binding it to a spare key for a
+# moment; the trailing "b" keeps the binding of "ß" alive while the program reads it.
+xdotool type --delay 40 'aäöüßb'
 for k in alt+o shift+Tab F1 ctrl+F1 alt+1 Return; do
   xdotool key --delay 40 "$k"
   sleep 0.05
@@ -55,6 +57,7 @@ key 132
 key 148
 key 129
 key 225
+key 98
 key 0 24
 key 0 15
 key 0 59
