@@ -91,8 +91,12 @@ bool FlatFormula::EmitOwnValue(const Formula& n, int depth) {
       code_.push_back(Make(Step::kPushFamily, n.Token));
       break;
     default:
-      code_.push_back(
-          Make(n.Token < kFirstUserToken ? Step::kFunction : Step::kUserFunction, n.Token));
+      if (n.Token < kFirstUserToken) {
+        code_.push_back(
+            Make(Step::kFunction, n.Token, false, 0, Real6(), BuiltinFunctionFor(n.Token)));
+      } else {
+        code_.push_back(Make(Step::kUserFunction, n.Token));
+      }
   }
   return true;
 }
@@ -162,7 +166,7 @@ Real6 FlatFormula::Evaluate(Real6 x) const {
         --depth;
         break;
       case Step::kFunction:
-        top = ApplyFunction(in->token, top);
+        top = in->function(top);
         break;
       case Step::kUserFunction:
         top = evaluation::CallUserFunction(in->token, top);

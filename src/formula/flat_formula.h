@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formula/formula.h"
+#include "formula/maths.h"
 #include "formula/real6.h"
 
 namespace vdx::formula {
@@ -60,10 +61,12 @@ class FlatFormula {
     bool negated = false;
     std::int32_t count = 0;  // jump target or whole exponent
     Real6 value;
+    BuiltinFunction function = nullptr;
   };
   static Instruction Make(Step step, std::uint8_t token = 0, bool negated = false,
-                          std::int32_t count = 0, Real6 value = Real6()) {
-    return {step, token, negated, count, value};
+                          std::int32_t count = 0, Real6 value = Real6(),
+                          BuiltinFunction function = nullptr) {
+    return {step, token, negated, count, value, function};
   }
   static constexpr int kMaxStack = 256;
 

@@ -1,6 +1,7 @@
 #include "formula/maths.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "formula/state.h"
 
@@ -66,6 +67,46 @@ Real6 Sin(Real6 u) {
 Real6 Cos(Real6 u) {
   return std::cos(u.Value());
 }
+
+// The built-in functions of tokens 7..32, in token order (32, a group, is its argument).
+constexpr BuiltinFunction kBuiltins[] = {
+    [](Real6 u) { return Abs(u); },                                                // 7
+    [](Real6 u) { return Real6(Factorial(SafeRound(u))); },                        // 8
+    [](Real6 u) { return SafeSqrt(u); },                                           // 9
+    [](Real6 u) { return SafeSqr(u); },                                            // 10
+    [](Real6 u) { return SafeLog10(u); },                                          // 11
+    [](Real6 u) { return SafeLn(u); },                                             // 12
+    [](Real6 u) { return Sin(u); },                                                // 13
+    [](Real6 u) { return ArcSin(u); },                                             // 14
+    [](Real6 u) { return Sinh(u); },                                               // 15
+    [](Real6 u) { return ZeroOnError(SafeLn(u + SafeSqrt(SafeSqr(u) + kOne))); },  // 16
+    [](Real6 u) { return Cos(u); },                                                // 17
+    [](Real6 u) { return ZeroOnError(kHalfPi - ArcSin(u)); },                      // 18
+    [](Real6 u) { return Cosh(u); },                                               // 19
+    [](Real6 u) {                                                                  // 20
+      if (Abs(u) < kOne) return Fail();
+      return ZeroOnError(SafeLn(u + SafeSqrt(SafeSqr(u) - kOne)));
+    },
+    [](Real6 u) { return ZeroOnError(SafeDivide(Sin(u), Cos(u))); },    // 21
+    [](Real6 u) { return Real6(std::atan(u.Value())); },                // 22
+    [](Real6 u) { return ZeroOnError(SafeDivide(Sinh(u), Cosh(u))); },  // 23
+    [](Real6 u) {                                                       // 24
+      if (Abs(u) > kOne) return Fail();
+      return ZeroOnError(Real6(0.5) * SafeLn(SafeDivide(kOne + u, kOne - u)));
+    },
+    [](Real6 u) { return ZeroOnError(SafeDivide(Cos(u), Sin(u))); },             // 25
+    [](Real6 u) { return ZeroOnError(kHalfPi - Real6(std::atan(u.Value()))); },  // 26
+    [](Real6 u) { return ZeroOnError(SafeDivide(Cosh(u), Sinh(u))); },           // 27
+    [](Real6 u) {                                                                // 28
+      if (Abs(u) < kOne) return Fail();
+      return ZeroOnError(Real6(0.5) * SafeLn(SafeDivide(kOne + u, u - kOne)));
+    },
+    [](Real6 u) { return ZeroOnError(SafeDivide(kOne, Cos(u))); },  // 29
+    [](Real6 u) { return ZeroOnError(SafeDivide(kOne, Sin(u))); },  // 30
+    [](Real6 u) { return Sign(u); },                                // 31
+    [](Real6 u) { return u; },                                      // 32
+};
+static_assert(std::size(kBuiltins) == kBuiltinTokens - 6);
 
 }  // namespace
 
@@ -149,64 +190,13 @@ Real6 Sign(Real6 x) {
   return x > kZero ? kOne : x < kZero ? -kOne : kZero;
 }
 
+BuiltinFunction BuiltinFunctionFor(int token) {
+  return token >= 7 && token <= kBuiltinTokens ? kBuiltins[token - 7] : nullptr;
+}
+
 Real6 ApplyFunction(int token, Real6 u) {
-  switch (token) {
-    case 7:
-      return Abs(u);
-    case 8:
-      return Real6(Factorial(SafeRound(u)));
-    case 9:
-      return SafeSqrt(u);
-    case 10:
-      return SafeSqr(u);
-    case 11:
-      return SafeLog10(u);
-    case 12:
-      return SafeLn(u);
-    case 13:
-      return Sin(u);
-    case 14:
-      return ArcSin(u);
-    case 15:
-      return Sinh(u);
-    case 16:
-      return ZeroOnError(SafeLn(u + SafeSqrt(SafeSqr(u) + kOne)));
-    case 17:
-      return Cos(u);
-    case 18:
-      return ZeroOnError(kHalfPi - ArcSin(u));
-    case 19:
-      return Cosh(u);
-    case 20:
-      if (Abs(u) < kOne) return Fail();
-      return ZeroOnError(SafeLn(u + SafeSqrt(SafeSqr(u) - kOne)));
-    case 21:
-      return ZeroOnError(SafeDivide(Sin(u), Cos(u)));
-    case 22:
-      return Real6(std::atan(u.Value()));
-    case 23:
-      return ZeroOnError(SafeDivide(Sinh(u), Cosh(u)));
-    case 24:
-      if (Abs(u) > kOne) return Fail();
-      return ZeroOnError(Real6(0.5) * SafeLn(SafeDivide(kOne + u, kOne - u)));
-    case 25:
-      return ZeroOnError(SafeDivide(Cos(u), Sin(u)));
-    case 26:
-      return ZeroOnError(kHalfPi - Real6(std::atan(u.Value())));
-    case 27:
-      return ZeroOnError(SafeDivide(Cosh(u), Sinh(u)));
-    case 28:
-      if (Abs(u) < kOne) return Fail();
-      return ZeroOnError(Real6(0.5) * SafeLn(SafeDivide(kOne + u, u - kOne)));
-    case 29:
-      return ZeroOnError(SafeDivide(kOne, Cos(u)));
-    case 30:
-      return ZeroOnError(SafeDivide(kOne, Sin(u)));
-    case 31:
-      return Sign(u);
-    default:
-      return u;
-  }
+  const BuiltinFunction f = BuiltinFunctionFor(token);
+  return f ? f(u) : u;
 }
 
 }  // namespace vdx::formula

@@ -25,8 +25,11 @@ inline Real6 SafeAdd(Real6 a, Real6 b);
 Real6 PowerByInteger(Real6 a, int n);
 inline constexpr int kMaxMultipliedExponent = 64;
 
-// The built-in function of token 7..31 applied to u.
+// The built-in function of token 7..31 applied to u (a group, 32, and other tokens give u).
 Real6 ApplyFunction(int token, Real6 u);
+using BuiltinFunction = Real6 (*)(Real6);
+// The routine of a built-in function token 7..32, nullptr for any other token.
+BuiltinFunction BuiltinFunctionFor(int token);
 
 // The evaluator joins every link through these two, so they are inline.
 inline Real6 SafeDivide(Real6 a, Real6 b) {
