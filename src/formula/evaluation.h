@@ -12,11 +12,13 @@ inline const Real6 kNegligible = 1e-9;
 inline const Real6 kProductBound = ConstMaxInt();
 
 inline Real6 Significant(Real6 v) {
-  return Abs(v) < kNegligible ? Real6() : v;
+  return Magnitude(v) < kNegligible.Value() ? Real6() : v;
 }
 
+// The product bound |w| < 2147483647 / |v|, the quotient taken as a Real6.
 inline Real6 Multiply(Real6 v, Real6 w) {
-  if (v != Real6() && !(Abs(w) < kProductBound / Abs(v))) {
+  const double magnitude = Magnitude(v);
+  if (magnitude != 0.0 && !(Magnitude(w) < Real6(kProductBound.Value() / magnitude).Value())) {
     MathError = true;
     return v;
   }

@@ -64,6 +64,9 @@ class Real6 {
 inline Real6 Abs(Real6 x) {
   return x < Real6() ? -x : x;
 }
+inline double Magnitude(Real6 x) {
+  return x.Value() < 0 ? -x.Value() : x.Value();
+}
 
 // Constants with the bytes the system stores for them.
 Real6 ConstE();       // 2.7182818 (seven decimals, not the full e)
