@@ -32,6 +32,7 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::size_t
                                const std::vector<std::string>& known,
                                const std::vector<std::string>& known_switches = {});
 
+// Where a command writes: results to out (UTF-8), error texts and usage to err.
 struct Io {
   std::ostream& out;
   std::ostream& err;

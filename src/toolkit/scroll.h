@@ -77,6 +77,7 @@ class ScrollBar : public SpinControl {
   bool vertical_;
 };
 
+// The vertical bar: up and down buttons, its own stream identifier; otherwise a ScrollBar.
 class VScrollBar : public ScrollBar {
  public:
   VScrollBar(int x1, int y1, int x2, int y2, int buttonSize, std::uint16_t commandNo, double min,
@@ -85,6 +86,7 @@ class VScrollBar : public ScrollBar {
   std::uint16_t TypeId() const override { return type_id::kVScrollBar; }
 };
 
+// The horizontal bar: left and right buttons, its own stream identifier.
 class HScrollBar : public ScrollBar {
  public:
   HScrollBar(int x1, int y1, int x2, int y2, int buttonSize, std::uint16_t commandNo, double min,
