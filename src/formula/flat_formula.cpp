@@ -24,6 +24,12 @@ std::optional<int> WholeExponent(const Formula& rest) {
   return static_cast<int>(w);
 }
 
+// The exponent n of a chain "x^n" (x, then a whole power, nothing more), if it is one.
+std::optional<int> XToWholePower(const Formula& n) {
+  if (n.Token != 1 || n.Arg || !n.NextNode) return std::nullopt;
+  return WholeExponent(*n.NextNode);
+}
+
 const Real6& FamilyConstant(std::uint8_t token) {
   return token == 4 ? FamilyK : token == 5 ? FamilyL : FamilyM;
 }
@@ -52,11 +58,9 @@ std::optional<FlatFormula> FlatFormula::Build(const Formula& f) {
 
 bool FlatFormula::Emit(const Formula& n, int depth) {
   if (depth > kMaxStack) return false;
-  if (n.Token == 1 && !n.Arg && n.NextNode) {
-    if (const auto power = WholeExponent(*n.NextNode)) {
-      code_.push_back(Make(Step::kPushXPower, 0, n.Op == '-', *power));
-      return true;
-    }
+  if (const auto power = XToWholePower(n)) {
+    code_.push_back(Make(Step::kPushXPower, 0, n.Op == '-', *power));
+    return true;
   }
   if (!EmitOwnValue(n, depth)) return false;
   if (n.Op == '-') code_.push_back(Make(Step::kNegate));
@@ -119,11 +123,9 @@ bool FlatFormula::EmitRest(const Formula& rest, int depth) {
     code_.push_back(Make(join(Step::kAddX), 0, negated));
     return true;
   }
-  if (rest.Token == 1 && !rest.Arg && rest.NextNode && !rest.NextNode->NextNode) {
-    if (const auto n = WholeExponent(*rest.NextNode)) {
-      code_.push_back(Make(join(Step::kAddXPower), 0, negated, *n));
-      return true;
-    }
+  if (const auto n = XToWholePower(rest)) {
+    code_.push_back(Make(join(Step::kAddXPower), 0, negated, *n));
+    return true;
   }
   const std::size_t skip = code_.size();
   code_.push_back(Make(Step::kSkipIfError));
