@@ -165,8 +165,8 @@ void PlotView::SweepIntegral(const Formula& f) {
   const Real6 low = std::min(draw_range_.minx, IntegralPointX);
   const Real6 high = std::max(draw_range_.maxx, IntegralPointX);
   const Real6 h = SweepStep(high - low);
-  SweepIntegralLeft(f, h);
-  SweepIntegralRight(f, h);
+  SweepIntegralHalf(f, h, false);
+  SweepIntegralHalf(f, h, true);
   MathError = false;
 }
 
@@ -179,43 +179,29 @@ void PlotView::PlotIntegralPoint(Real6 x, Real6 y, int colour) {
   PlotTo(x, y, colour);
 }
 
-void PlotView::SweepIntegralLeft(const Formula& f, Real6 h) {
+// One half of the integral curve, from the integral point to the drawing range's end in
+// one direction. Leftwards an evaluation error only lifts the pen; rightwards it ends the
+// half (the flag stays set).
+void PlotView::SweepIntegralHalf(const Formula& f, Real6 h, bool rightward) {
   const SweepEvaluator evaluate(f);
+  const Real6 step = rightward ? h : -h;
   const Real6 half = h / Real6(2.0);
+  const Real6 half_step = step / Real6(2.0);
   Real6 x = IntegralPointX;
   Real6 y = IntegralPointY;
+  const auto before_end = [&] { return rightward ? x < draw_range_.maxx : x > draw_range_.minx; };
   pen_up_ = true;
-  for (double n = 0; x > draw_range_.minx && !MathError && n <= kMaxSweepSteps; ++n) {
+  for (double n = 0; before_end() && !MathError && n <= kMaxSweepSteps; ++n) {
     const Real6 v = evaluate(x);
     if (MathError || v >= draw_range_.maxy || v <= draw_range_.miny) {
       pen_up_ = true;
-      MathError = false;
+      if (!rightward) MathError = false;
       y = IntegralPointY;
     } else {
-      PlotIntegralPoint(x - half, pen_up_ ? y - v * half : y - v * h, f.Colour);
+      PlotIntegralPoint(x - half, pen_up_ ? y + v * half_step : y + v * step, f.Colour);
     }
-    x -= h;
-    y -= v * h;
-  }
-}
-
-// An evaluation error ends this half: the flag stays set.
-void PlotView::SweepIntegralRight(const Formula& f, Real6 h) {
-  const SweepEvaluator evaluate(f);
-  const Real6 half = h / Real6(2.0);
-  Real6 x = IntegralPointX;
-  Real6 y = IntegralPointY;
-  pen_up_ = true;
-  for (double n = 0; x < draw_range_.maxx && !MathError && n <= kMaxSweepSteps; ++n) {
-    const Real6 v = evaluate(x);
-    if (MathError || v >= draw_range_.maxy || v <= draw_range_.miny) {
-      pen_up_ = true;
-      y = IntegralPointY;
-    } else {
-      PlotIntegralPoint(x - half, pen_up_ ? y + v * half : y + v * h, f.Colour);
-    }
-    x += h;
-    y += v * h;
+    x += step;
+    y += v * step;
   }
 }
 

@@ -153,8 +153,7 @@ class PlotView : public toolkit::View {
   void DrawPointsIn(int colour);
   void Sweep(const formula::Formula& f);
   void SweepIntegral(const formula::Formula& f);
-  void SweepIntegralLeft(const formula::Formula& f, Real6 h);
-  void SweepIntegralRight(const formula::Formula& f, Real6 h);
+  void SweepIntegralHalf(const formula::Formula& f, Real6 h, bool rightward);
   Real6 SweepStep(Real6 span) const;
   void PlotIntegralPoint(Real6 x, Real6 y, int colour);
   void RunFamily(formula::Formula& f);
