@@ -1,12 +1,10 @@
 #include "output/own_files.h"
 
 #include <array>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "formula/formula.h"
 #include "formula/state.h"
+#include "platform/files.h"
 #include "toolkit/stream.h"
 
 namespace vdx::output {
@@ -74,38 +72,6 @@ struct FunctionTable {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  char buffer[64 * 1024];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > kMaxOwnFileSize) return std::nullopt;
-  }
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
-bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 std::vector<std::uint8_t> EncodeFunctionFile() {
   std::vector<std::uint8_t> out{f::TokenCount};
   for (int code = f::kFirstUserToken; code <= f::kLastToken; ++code) {
@@ -125,11 +91,11 @@ bool DecodeFunctionFile(std::span<const std::uint8_t> bytes) {
 }
 
 bool WriteFunctionFile(const std::string& path) {
-  return WriteFileBytes(path, EncodeFunctionFile());
+  return platform::ReplaceFile(path, EncodeFunctionFile());
 }
 
 bool ReadFunctionFile(const std::string& path) {
-  const auto bytes = ReadFileBytes(path);
+  const auto bytes = platform::ReadFileBytes(path, kMaxOwnFileSize);
   return bytes && DecodeFunctionFile(*bytes);
 }
 
@@ -149,11 +115,11 @@ std::unique_ptr<toolkit::PrinterCodes> DecodePrinterCodeFile(std::span<const std
 }
 
 bool WritePrinterCodeFile(const std::string& path, const toolkit::PrinterCodes& codes) {
-  return WriteFileBytes(path, EncodePrinterCodeFile(codes));
+  return platform::ReplaceFile(path, EncodePrinterCodeFile(codes));
 }
 
 std::unique_ptr<toolkit::PrinterCodes> ReadPrinterCodeFile(const std::string& path) {
-  const auto bytes = ReadFileBytes(path);
+  const auto bytes = platform::ReadFileBytes(path, kMaxOwnFileSize);
   return bytes ? DecodePrinterCodeFile(*bytes) : nullptr;
 }
 
@@ -173,11 +139,11 @@ std::unique_ptr<plot::PlotView> DecodeDataFile(std::span<const std::uint8_t> byt
 }
 
 bool WriteDataFile(const std::string& path, const plot::PlotView& view) {
-  return WriteFileBytes(path, EncodeDataFile(view));
+  return platform::ReplaceFile(path, EncodeDataFile(view));
 }
 
 std::unique_ptr<plot::PlotView> ReadDataFile(const std::string& path) {
-  const auto bytes = ReadFileBytes(path);
+  const auto bytes = platform::ReadFileBytes(path, kMaxOwnFileSize);
   return bytes ? DecodeDataFile(*bytes) : nullptr;
 }
 

@@ -20,10 +20,6 @@ namespace vdx::output {
 // No file of the program comes near this; larger ones are refused before reading.
 inline constexpr std::size_t kMaxOwnFileSize = 4 * 1024 * 1024;
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
-// Writes a temporary file beside path and renames it, so a failed save keeps the old file.
-bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
-
 // The user function table of the formula engine.
 std::vector<std::uint8_t> EncodeFunctionFile();
 // Installs the table the bytes hold; false (and nothing changed) when they are not one.

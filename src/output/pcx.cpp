@@ -1,9 +1,8 @@
 #include "output/pcx.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
+#include "platform/files.h"
 #include "platform/graphics_device.h"
 
 namespace vdx::output {
@@ -35,10 +34,6 @@ void AppendRow(int y, int x1, int x2, std::vector<std::uint8_t>& out) {
     AppendRunLength(plane, out);
   }
 }
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -92,10 +87,7 @@ bool WritePcx(const std::string& fileName, int x1, int y1, int x2, int y2) {
   const auto header = PcxHeader(x1, y1, x2, y2);
   std::vector<std::uint8_t> data(header.begin(), header.end());
   for (int y = y1; y <= y2; ++y) AppendRow(y, x1, x2, data);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "wb"));
-  if (!file) return false;
-  const bool written = std::fwrite(data.data(), 1, data.size(), file.get()) == data.size();
-  return std::fclose(file.release()) == 0 && written;
+  return platform::ReplaceFile(fileName, data);
 }
 
 }  // namespace vdx::output

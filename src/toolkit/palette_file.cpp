@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/files.h"
 #include "toolkit_state.h"
 #include "video_palette.h"
 
@@ -64,25 +65,7 @@ PaletteFileStatus ReadPaletteFile(const std::filesystem::path& path, ColorScheme
 
 bool WritePaletteFile(const std::filesystem::path& path, const ColorSchemeTable& scheme,
                       const RgbPalette& rgb) {
-  const PaletteFileBytes bytes = EncodePaletteFile(scheme, rgb);
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (!error) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
+  return platform::ReplaceFile(path.string(), EncodePaletteFile(scheme, rgb));
 }
 
 PaletteFileStatus LoadPaletteFile(const std::filesystem::path& path) {
