@@ -65,12 +65,7 @@ constexpr std::pair<const char*, p::AnalysisKind> kSections[] = {
 // The chosen sections of "--sections a,b,..." in report order; all of them by default.
 std::optional<std::vector<p::AnalysisKind>> Sections(const Arguments& a) {
   const auto text = a.Option("sections");
-  std::vector<std::string> names;
-  for (std::size_t start = 0; text && start <= text->size();) {
-    const std::size_t comma = std::min(text->find(',', start), text->size());
-    names.push_back(text->substr(start, comma - start));
-    start = comma + 1;
-  }
+  std::vector<std::string> names = text ? SplitAtCommas(*text) : std::vector<std::string>{};
   std::vector<p::AnalysisKind> chosen;
   for (const auto& [name, kind] : kSections) {
     const auto it = std::find(names.begin(), names.end(), name);

@@ -46,16 +46,13 @@ const std::map<std::string, int> kConstants = {{"k", 1}, {"l", 2}, {"m", 3}};
 // reported through rejected.
 std::optional<std::vector<f::Real6>> Values(const std::string& text, std::size_t count,
                                             bool& rejected) {
+  const std::vector<std::string> parts = SplitAtCommas(text);
+  if (parts.size() != count) return std::nullopt;
   std::vector<f::Real6> values;
-  std::size_t start = 0;
-  while (values.size() < count) {
-    const std::size_t comma = text.find(',', start);
-    const bool last = values.size() + 1 == count;
-    if (last != (comma == std::string::npos)) return std::nullopt;
-    const auto v = ReadValue(text.substr(start, last ? std::string::npos : comma - start));
+  for (const std::string& part : parts) {
+    const auto v = ReadValue(part);
     if (!v) rejected = true;
     values.push_back(v.value_or(f::Real6()));
-    start = comma + 1;
   }
   return values;
 }

@@ -80,6 +80,16 @@ int Io::Usage() const {
   return kUsage;
 }
 
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    parts.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return parts;
+}
+
 std::string FromUser(const std::string& utf8) {
   return platform::Utf8ToCp437(utf8);
 }

@@ -44,6 +44,9 @@ struct Io {
   int Usage() const;
 };
 
+// The comma-separated parts of an option value, "a,b" as {"a", "b"}.
+std::vector<std::string> SplitAtCommas(const std::string& text);
+
 // A text from the command line as the program's code page 437 bytes.
 std::string FromUser(const std::string& utf8);
 
