@@ -389,13 +389,13 @@ void Group::SelectItem(int index, bool redrawOld) {
     current = 0;
     return;
   }
-  View* child = Children().At(index);
-  if (child->Kind != kStatic) {
-    current = index;
+  const auto focus = [&](int chosen, View* child) {
+    current = chosen;
     skips_ = 0;
     DrawFocus(child);
-    return;
-  }
+  };
+  View* child = Children().At(index);
+  if (child->Kind != kStatic) return focus(index, child);
   if (redrawOld) {
     if (Event().KeyCode != 0) {
       current = index;
@@ -408,12 +408,7 @@ void Group::SelectItem(int index, bool redrawOld) {
   while (++skips_ < count) {
     index = index + 1 > count - 1 ? 0 : index + 1;
     child = Children().At(index);
-    if (child->Kind != kStatic) {
-      current = index;
-      skips_ = 0;
-      DrawFocus(child);
-      return;
-    }
+    if (child->Kind != kStatic) return focus(index, child);
   }
 }
 
