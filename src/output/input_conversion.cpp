@@ -1,0 +1,46 @@
+#include "output/input_conversion.h"
+
+#include <cmath>
+
+#include "formula/formula.h"
+#include "formula/state.h"
+
+namespace vdx::output {
+
+namespace f = formula;
+
+f::Real6 EvaluateInput(std::string_view text, bool evaluate) {
+  const bool earlier = f::MathError;
+  f::MathError = false;
+  const auto formula = f::CompileFormula(text);
+  f::Real6 value;
+  if (!f::MathError && evaluate) {
+    value = formula->Evaluate(1.0);
+    if (!f::MathError && std::fabs(value.Value()) >= kInputBound) f::MathError = true;
+  }
+  f::MathError = f::MathError || earlier;
+  return value;
+}
+
+plot::RangeRecord ReadRange(const std::function<f::Text255(int)>& textOf, int first, int count) {
+  plot::RangeRecord r{1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+  f::Real6* elements[] = {&r.minx, &r.miny, &r.maxx, &r.maxy, &r.stepx, &r.stepy};
+  for (int n = 0; n < count && n < 6; ++n)
+    *elements[n] = EvaluateInput(textOf(first + n).view(), true);
+  return r;
+}
+
+plot::AnalysisRequest ReadAnalysisSettings(std::string_view from, std::string_view to,
+                                           std::string_view step, const f::Text255& function,
+                                           int selection) {
+  plot::AnalysisRequest request;
+  request.From = EvaluateInput(from, true);
+  request.To = EvaluateInput(to, true);
+  request.Step = EvaluateInput(step, true);
+  request.FunctionText = function;
+  request.Selection = selection;
+  if (f::RemoveBlanks(function.view()).empty()) f::MathError = true;
+  return request;
+}
+
+}  // namespace vdx::output
