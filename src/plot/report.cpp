@@ -94,12 +94,6 @@ AnalysisList RunAnalysis(const CurveSet& curves, const AnalysisRequest& q) {
   return {};
 }
 
-// The sample count is a 16-bit number: a wider interval is tested up to its limit.
-std::int16_t SymmetrySamples(Real6 to) {
-  const double n = std::round(std::fabs(to.Value()));
-  return static_cast<std::int16_t>(std::min<double>(n, std::numeric_limits<std::int16_t>::max()));
-}
-
 std::vector<Text255> SymmetryAndIntegralLines(const CurveSet& curves, const AnalysisRequest& q) {
   const SymmetryAnswers s =
       TestSymmetry(curves, SymmetrySamples(q.To), q.Step, q.FunctionText, q.Selection);
@@ -144,6 +138,12 @@ std::vector<Text255> ResultLines(const AnalysisRequest& q, const AnalysisList& r
 }
 
 }  // namespace
+
+// The sample count is a 16-bit number: a wider interval is tested up to its limit.
+std::int16_t SymmetrySamples(Real6 to) {
+  const double n = std::round(std::fabs(to.Value()));
+  return static_cast<std::int16_t>(std::min<double>(n, std::numeric_limits<std::int16_t>::max()));
+}
 
 Text255 FixedText(Real6 r, int width, int decimals) {
   char buf[512];

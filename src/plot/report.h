@@ -32,6 +32,10 @@ struct AnalysisRequest {
 // Rows the value table computes; the report shows those up to the end of the interval.
 inline constexpr std::int16_t kValueTableRows = 200;
 
+// The samples of the symmetry test for an interval ending at to: |to| rounded to the
+// nearest integer, at most the 16-bit limit.
+std::int16_t SymmetrySamples(formula::Real6 to);
+
 // The number r right-aligned in a field of width characters with the given decimals.
 Text255 FixedText(formula::Real6 r, int width, int decimals);
 
