@@ -15,6 +15,7 @@ constexpr int kFramePauseMs = 300;
 constexpr int kTriplexFont = 1;
 constexpr int kWipeSteps = 560;
 constexpr int kLightGrey = 7;
+constexpr std::uint64_t kLookIntervalMs = 50;
 
 bool UserInterrupted() {
   platform::MouseSelectStatus();
@@ -45,7 +46,12 @@ void Burst(IntroClock& clock, int x, int y, int dx, int dy, int firstRadius, int
 void IntroClock::Pause(int ms) {
   if (skipped_) return;
   platform::WaitMs(ms);
-  if (skippable_ && UserInterrupted()) skipped_ = true;
+  if (platform::QuitRequested()) skipped_ = true;
+  // Looking at the devices now and then only: a poll right after another one waits.
+  const std::uint64_t now = platform::NowMs();
+  if (!skippable_ || now - lastLook_ < kLookIntervalMs) return;
+  lastLook_ = now;
+  if (UserInterrupted()) skipped_ = true;
 }
 
 void FrameBlink(IntroClock& clock, int x1, int y1, int x2, int y2, std::uint8_t firstColour,

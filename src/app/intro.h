@@ -6,9 +6,10 @@
 // The animated title played on the black screen before the toolkit starts.
 namespace vdx::app {
 
-// The intro's pauses. Invariant: once the user pressed a key or a mouse button, every
-// further pause returns at once and Skipped() stays true, so the intro runs to its end
-// without drawing; the key itself stays waiting for the start-up to discard.
+// The intro's pauses. Invariant: once the user pressed a key or a mouse button (or the
+// window was closed), every further pause returns at once and Skipped() stays true, so the
+// intro runs to its end without drawing; the key itself stays waiting for the start-up to
+// discard.
 class IntroClock {
  public:
   explicit IntroClock(bool skippable) : skippable_(skippable) {}
@@ -18,6 +19,7 @@ class IntroClock {
  private:
   bool skippable_;
   bool skipped_ = false;
+  std::uint64_t lastLook_ = 0;
 };
 
 enum class BurstKind : std::uint8_t { Rings = 1, Squares = 2 };
