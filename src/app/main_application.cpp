@@ -211,11 +211,12 @@ std::unique_ptr<MainApplication> StartProgram(const StartOptions& options, std::
     error = device.OpenError();
     return nullptr;
   }
+  // What was typed while the intro played is dropped; without the intro nothing was.
   if (options.intro) {
     IntroClock clock(options.skippableIntro);
     PlayIntro(clock);
+    DiscardWaitingKeys();
   }
-  DiscardWaitingKeys();
   if (!tk::StartToolkit(tk::DriverPath())) {
     error = device.OpenError();
     return nullptr;
@@ -229,8 +230,8 @@ std::unique_ptr<MainApplication> StartProgram(const StartOptions& options, std::
   FillPages(*app, *notebook);
   ShowMainWindow(*app, std::move(notebook));
   platform::MouseShow();
+  // The event loop's first poll reads the mouse state: a click made meanwhile stays for it.
   platform::MouseSelectStatus();
-  platform::MousePoll();
   return app;
 }
 
