@@ -68,13 +68,12 @@ void ApplyFamilies(tk::Notebook& notebook, plot::PlotView& plot) {
   }
 }
 
-// Runs the curve dialog with a clean error flag, so that an error of the ranges is shown
-// after the drawing rather than at the dialog's first command.
-void ChooseCurve(MainApplication& app) {
-  const bool rangeError = MathError;
+// MathError's state, cleared: the dialog and the drawing judge their own errors, a field's
+// error is shown after them.
+bool TakeError() {
+  const bool was = MathError;
   MathError = false;
-  RunDialog(app, app.WhichFunctionDialog());
-  MathError = MathError || rangeError;
+  return was;
 }
 
 }  // namespace
@@ -88,15 +87,19 @@ void OnDrawGraph(MainApplication& app) {
   app.ReleasePressed();
   if (!text) return;
   ApplyRanges(app.Notebook(), plot);
-  ChooseCurve(app);
+  bool fieldError = TakeError();
+  RunDialog(app, app.WhichFunctionDialog());
   AddToHistories(app, *text);
   if (plot::WhichFunction == which::kCancelled) {
     plot::WhichFunction = 1;
+    MathError = fieldError;
     return;
   }
   app.Notebook().ShowPage(page::kGraph);
   if (!plot.FamiliesOff()) ApplyFamilies(app.Notebook(), plot);
+  fieldError = TakeError() || fieldError;
   plot.DrawFunction(*text, plot::WhichFunction);
+  MathError = MathError || fieldError;
 }
 
 void OnCompileFunction(MainApplication& app) {
