@@ -114,11 +114,27 @@ namespace tk = toolkit;
 constexpr std::uint8_t kBoxTextColour = 5;
 constexpr std::uint8_t kSansSerifFont = 3;
 
+// The OK button of the error box also takes Enter, the key a user presses first.
+class EnterOkButton : public tk::Button {
+ public:
+  explicit EnterOkButton(const tk::Button& ok)
+      : tk::Button(ok.X1, ok.Y1, ok.X2, ok.Y2, ok.HotKey, ok.CommandNo, ok.Text) {
+    Fixed = true;
+  }
+  bool IsHit() override {
+    const auto& event = tk::Event();
+    if (event.KeyCode == platform::key::kEnter && !event.KeyExtended) return Enabled;
+    return tk::Button::IsHit();
+  }
+};
+
 std::unique_ptr<tk::MessageBox> TextBox(int textX, int textY, std::string_view text,
                                         std::uint8_t buttons) {
   auto label = std::make_unique<tk::Label>(textX, textY, kBoxTextColour, kSansSerifFont, 2, 0, 0,
                                            platform::Utf8ToCp437(text));
-  return std::make_unique<tk::MessageBox>(170, 200, 510, 280, std::move(label), buttons);
+  auto box = std::make_unique<tk::MessageBox>(170, 200, 510, 280, std::move(label), buttons);
+  if (box->OkButton) box->OkButton = std::make_unique<EnterOkButton>(*box->OkButton);
+  return box;
 }
 
 std::unique_ptr<tk::Window> PlainDialog(int x1, int y1, int x2, int y2, std::string_view title) {
