@@ -8,6 +8,7 @@
 #include "output/input_conversion.h"
 #include "platform/keys.h"
 #include "plot/curve_drawing.h"
+#include "toolkit/input.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::app {
@@ -48,7 +49,7 @@ void FunctionDialog::CommandHook() {
       ChooseCurve();
       break;
     case which::kOk:
-      Close();
+      CloseByButton();
       break;
     case which::kCancel:
       Cancel();
@@ -76,6 +77,14 @@ void FunctionDialog::Cancel() {
     choice->SetData(which::kFirstItem);
     plot::WhichFunction = which::kCancelled;
   }
+  CloseByButton();
+}
+
+// Close releases the pressed views in screen coordinates, where a button of the client area
+// would be drawn beside the dialog: the pressing button is let go here first.
+void FunctionDialog::CloseByButton() {
+  UseClientViewport();
+  tk::ReleasePressedViews();
   Close();
 }
 

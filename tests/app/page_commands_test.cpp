@@ -85,7 +85,9 @@ TEST_F(PageCommandTest, CancellingTheCurveDialogDrawsNothingButKeepsRangesAndHis
   Start("wait 200\nkey Alt+3\nkey Alt+A\nwait 200\nkey Alt+O\n");
   Set(page::kInput, 105, "SIN( X )");
   Set(page::kInput, 108, "5");
+  const int beside = Pixel(100, 220);  // where the dialog's buttons lie in screen terms
   Run(142);
+  EXPECT_EQ(Pixel(100, 220), beside) << "no button drawn outside the closed dialog";
   EXPECT_EQ(plot::WhichFunction, 1);
   EXPECT_EQ(app->Notebook().ShownPage(), app->Notebook().FindPage(page::kInput));
   EXPECT_EQ(Plot().Coords().maxx, 5.0);
