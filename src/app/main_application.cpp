@@ -239,7 +239,8 @@ std::unique_ptr<MainApplication> StartProgram(const StartOptions& options, std::
   }
   if (!tk::FindIcon("WINDOW.ICO") && !options.iconFolder.empty()) tk::LoadIcons(options.iconFolder);
   platform::MouseReset();
-  auto app = std::make_unique<MainApplication>();
+  auto app =
+      options.makeApplication ? options.makeApplication() : std::make_unique<MainApplication>();
   app->AdoptDialogs(MakeDialogs());
   auto notebook = MakeNotebook();
   app->UseNotebook(*notebook);

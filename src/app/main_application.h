@@ -108,6 +108,8 @@ struct StartOptions {
   bool skippableIntro = true;
   // Where window.ico and the other icons are taken from when the working directory has none.
   std::string iconFolder;
+  // Makes the application object; tests and benchmarks watch the loop through their own.
+  std::unique_ptr<MainApplication> (*makeApplication)() = nullptr;
 };
 
 // The start-up sequence up to the shown main window; null (with error) when the graphics
