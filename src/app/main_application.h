@@ -77,6 +77,9 @@ class MainApplication : public toolkit::Application {
   plot::PlotView& Plot() const { return *plot_; }
   FunctionDialog& WhichFunctionDialog() const { return *dialogs_.WhichFunction; }
   FunctionDialog& NewFunctionDialog() const { return *dialogs_.NewFunction; }
+  toolkit::Window& SearchDialog() const { return *dialogs_.Search; }
+  toolkit::Window& PaletteEditor() const { return *dialogs_.PaletteEditor; }
+  toolkit::Window& PrinterDialog() const { return *dialogs_.Printer; }
   toolkit::MessageBox& InputErrorBox() const { return *dialogs_.InputError; }
   toolkit::MessageBox& WaitBox() const { return *dialogs_.Wait; }
 
