@@ -6,7 +6,7 @@
 # Usage: window_smoke.sh PROBE [PROGRAM]. Exits 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
 probe=$1
-program=${2:-}
+program=${2:+$(realpath "$2")}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb/xdotool"; exit 77; }
 
 work=$(mktemp -d)
