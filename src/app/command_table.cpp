@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/file_commands.h"
 #include "app/help_page.h"
 #include "app/main_application.h"
 #include "app/options_page.h"
@@ -12,11 +13,6 @@
 namespace vdx::app {
 
 namespace {
-
-template <void (MainApplication::*Operation)()>
-void FileOperation(MainApplication& app) {
-  (app.*Operation)();
-}
 
 // The page tabs (100..103, 220) and the notebook (1) only select pages and have no case.
 constexpr std::array kTable = {
@@ -35,8 +31,8 @@ constexpr std::array kTable = {
     CommandRow{154, 158, OnListAnalysis},
     CommandRow{159, 159, OnIntegrals},
     CommandRow{166, 166, OnMultiColourFamilies},
-    CommandRow{171, 171, FileOperation<&MainApplication::LoadData>},
-    CommandRow{172, 172, FileOperation<&MainApplication::SaveData>},
+    CommandRow{171, 171, OnFileCommand},
+    CommandRow{172, 172, OnFileCommand},
     CommandRow{173, 173, EndProgram},
     CommandRow{174, 174, OnConnectPoints},
     CommandRow{200, 200, OnGraphColour},
@@ -46,13 +42,13 @@ constexpr std::array kTable = {
     CommandRow{205, 205, OnLoadHelpText},
     CommandRow{215, 215, OnPrinterCodeChosen},
     CommandRow{219, 219, OnPrintReport},
-    CommandRow{221, 221, FileOperation<&MainApplication::SavePrinterData>},
+    CommandRow{221, 221, OnFileCommand},
     CommandRow{222, 222, OnIntegrateOption},
     CommandRow{227, 227, OnGridBox},
     CommandRow{228, 228, OnPrintGraph},
-    CommandRow{229, 229, FileOperation<&MainApplication::LoadPrinterData>},
-    CommandRow{230, 230, FileOperation<&MainApplication::LoadFunctions>},
-    CommandRow{231, 231, FileOperation<&MainApplication::SaveFunctions>},
+    CommandRow{229, 229, OnFileCommand},
+    CommandRow{230, 230, OnFileCommand},
+    CommandRow{231, 231, OnFileCommand},
     CommandRow{234, 235, OnPointField},
     CommandRow{236, 237, OnAddPoint},
     CommandRow{238, 238, OnSaveGraphPicture},

@@ -1,14 +1,219 @@
 #include "app/output_commands.h"
 
+#include <array>
+
+#include "app/analysis_page.h"
+#include "app/file_commands.h"
+#include "app/help_page.h"
 #include "app/main_application.h"
+#include "app/options_page.h"
+#include "app/page_controls.h"
+#include "formula/state.h"
+#include "formula/text.h"
+#include "output/dialogs.h"
+#include "output/file_names.h"
+#include "output/hardcopy.h"
+#include "output/input_conversion.h"
+#include "output/pcx.h"
+#include "output/printer_output.h"
+#include "output/printer_settings.h"
+#include "output/write_analysis.h"
+#include "platform/directory.h"
+#include "platform/graphics_device.h"
+#include "platform/services.h"
+#include "plot/analysis.h"
+#include "plot/plot_view.h"
+#include "plot/report.h"
+#include "toolkit/editor.h"
+#include "toolkit/list_box.h"
+#include "toolkit/toolkit_state.h"
 
 namespace vdx::app {
 
-void OnLoadHelpText(MainApplication&) {}
-void OnPrinterCodeChosen(MainApplication&) {}
-void OnPrintReport(MainApplication&) {}
-void OnIntegrateOption(MainApplication&) {}
-void OnPrintGraph(MainApplication&) {}
-void OnSaveGraphPicture(MainApplication&) {}
+namespace tk = toolkit;
+
+namespace {
+
+constexpr char kPortUnavailable[] = "Drucker nicht bereit";
+
+// The printer dialog run; the printer type chosen, 0 when cancelled.
+int AskPrinterType(MainApplication& app) {
+  tk::Event().CommandInfo = 0;
+  output::RunModal(app.PrinterDialog());
+  return tk::Event().CommandInfo;
+}
+
+void ShowPortUnavailable() {
+  output::ShowMessage(std::string(kPortUnavailable) + "\n" + output::PrinterPort());
+}
+
+std::string OptionsText(MainApplication& app, std::uint16_t command) {
+  return FieldText(app.Notebook(), page::kOptions, command);
+}
+
+std::string UpperCased(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// The top-left corner of the graph page's area: the plot view stands 10 pixels inside it.
+std::pair<int, int> GraphCorner(MainApplication& app) {
+  app.Notebook().ShowPage(page::kGraph);
+  if (auto* window = dynamic_cast<tk::DocumentWindow*>(app.WindowByNumber(kMainWindowNumber)))
+    window->UseClient();
+  const auto client = platform::Device().CurrentClipView();
+  return {client.x1 + app.Plot().X1 - 10, client.y1 + app.Plot().Y1 - 10};
+}
+
+plot::AnalysisRequest ReadReportSettings(MainApplication& app) {
+  tk::Notebook& notebook = app.Notebook();
+  tk::DataRecord chosen;
+  notebook.GetDataOfPage(page::kAnalysis, analysis::kSelection, chosen);
+  const auto* item = std::get_if<std::uint16_t>(&chosen);
+  const int selection = item ? *item - analysis::kSelection : plot::kSelectF;
+  const auto text = [&](std::uint16_t command) {
+    return FieldText(notebook, page::kAnalysis, command);
+  };
+  return output::ReadAnalysisSettings(text(analysis::kFrom), text(analysis::kTo),
+                                      text(analysis::kStep),
+                                      formula::Text255(text(analysis::kFunction)), selection);
+}
+
+std::vector<formula::Text255> ReportHeader(MainApplication& app,
+                                           const plot::AnalysisRequest& request,
+                                           const formula::Text255& heading) {
+  const auto text = [&](std::uint16_t command) {
+    return formula::Text255(FieldText(app.Notebook(), page::kAnalysis, command));
+  };
+  std::vector<formula::Text255> lines = {
+      formula::Text255("Kurvendiskussion der Funktion y=") + heading.view(),
+      formula::Text255("im Bereich von x=") + plot::FixedText(request.From, 8, 4).view() +
+          " bis x=" + plot::FixedText(request.To, 8, 4).view(),
+      "", ""};
+  if (request.Selection == plot::kSelectF) {
+    lines.push_back(formula::Text255("f'(x) =") + text(analysis::kFirstDerivative).view());
+    lines.push_back(formula::Text255("f''(x)=") + text(analysis::kSecondDerivative).view());
+  }
+  lines.insert(lines.end(), {"", ""});
+  return lines;
+}
+
+bool PrintHeader(MainApplication& app, const std::vector<formula::Text255>& lines) {
+  output::PrinterOutput printer;
+  if (!printer.Open(UpperCased(OptionsText(app, options::kPrinterString)), app.Codes.get()))
+    return false;
+  printer.Write(plot::PrinterText(lines));
+  printer.Close();
+  return true;
+}
+
+void PrintSections(MainApplication& app, plot::AnalysisRequest request,
+                   const formula::Text255& heading) {
+  const std::string printerString = UpperCased(OptionsText(app, options::kPrinterString));
+  app.ShowWaitBox();
+  for (std::uint16_t n = 0; n < options::kSectionCount; ++n) {
+    const auto box = static_cast<std::uint16_t>(options::kFirstSection + n);
+    if (!BoxChecked(app.Notebook(), page::kOptions, box)) continue;
+    request.Kind = static_cast<plot::AnalysisKind>(box - 52);
+    output::WriteAnalysisToPrinter(app.Plot().Curves(), request, heading, printerString,
+                                   app.Codes.get());
+  }
+  app.HideWaitBox();
+}
+
+output::HardcopyResult PrintGraph(int type, int ox, int oy, const std::string& printerString) {
+  const output::PrinterSettings& s = output::Printer();
+  switch (type) {
+    case 1:
+      return output::HardcopyLaser(s.Resolution, ox + 15, oy + 15, ox + 605, oy + 408,
+                                   printerString);
+    case 2:
+      return output::Hardcopy24Pin(s.StretchX, s.StretchY, ox + 10, oy + 15, ox + 605, oy + 408,
+                                   printerString);
+    default:
+      return output::Hardcopy9Pin(s.StretchX, s.StretchY, ox + 10, oy + 15, ox + 605, oy + 408,
+                                  printerString);
+  }
+}
+
+}  // namespace
+
+void OnLoadHelpText(MainApplication& app) {
+  const std::string name = output::RunFileDialog("Text laden", "*.txt", Globals().StartDirectory,
+                                                 "*.txt", output::FileMode::kLoad);
+  if (!output::WithoutBlanks(name).empty()) {
+    tk::Event().DrawNow = true;
+    if (auto* viewer = FindOnPage<tk::Editor>(app.Notebook(), page::kHelp, help::kViewer))
+      viewer->LoadFile(name);
+  }
+  platform::ChangeDirectory(Globals().StartDirectory);
+}
+
+void OnPrinterCodeChosen(MainApplication& app) {
+  auto* list = FindOnPage<tk::ListBox>(app.Notebook(), page::kOptions, options::kCodeList);
+  if (!list) return;
+  const std::string& name = tk::Event().ChosenText;
+  if (name.empty()) return;
+  SetFieldText(app.Notebook(), page::kOptions, options::kCodeName, name);
+  SetFieldText(app.Notebook(), page::kOptions, options::kCode,
+               app.Codes ? app.Codes->Lookup(name) : std::string());
+}
+
+void OnIntegrateOption(MainApplication& app) {
+  const std::string name = UpperCased(OptionsText(app, options::kCodeName));
+  const std::string code = OptionsText(app, options::kCode);
+  if (name.empty() || code.empty()) return;
+  if (!app.Codes) app.Codes = std::make_unique<tk::PrinterCodes>();
+  if (!app.Codes->Lookup(name).empty())
+    app.Codes->Change(name, code);
+  else
+    app.Codes->Add(name, code);
+  auto* list = FindOnPage<tk::ListBox>(app.Notebook(), page::kOptions, options::kCodeList);
+  if (list && (!list->FirstNode || !list->FirstNode->FindText(name)))
+    list->AddNodes(tk::NewNode(name, nullptr));
+}
+
+void OnPrintReport(MainApplication& app) {
+  if (AskPrinterType(app) == 0) return;
+  plot::AnalysisRequest request = ReadReportSettings(app);
+  if (formula::MathError) return;
+  const auto selected = static_cast<std::uint16_t>(analysis::kFunction + request.Selection - 1);
+  const formula::Text255 heading(FieldText(app.Notebook(), page::kAnalysis, selected));
+  if (!PrintHeader(app, ReportHeader(app, request, heading))) {
+    ShowPortUnavailable();
+    return;
+  }
+  PrintSections(app, request, heading);
+}
+
+void OnPrintGraph(MainApplication& app) {
+  app.ReleasePressed();
+  const int type = AskPrinterType(app);
+  if (type == 0) return;
+  platform::MouseHide();
+  const std::string printerString = UpperCased(OptionsText(app, options::kPrinterString));
+  const auto [ox, oy] = GraphCorner(app);
+  const output::HardcopyResult result = PrintGraph(type, ox, oy, printerString);
+  platform::MouseShow();
+  platform::MouseSelectStatus();
+  if (result == output::HardcopyResult::PortUnavailable) ShowPortUnavailable();
+}
+
+void OnSaveGraphPicture(MainApplication& app) {
+  app.Notebook().ShowPage(page::kGraph);
+  const std::string name = output::RunFileDialog(
+      "Bild speichern", "*.pcx", Globals().StartDirectory, "*.pcx", output::FileMode::kSave);
+  if (!output::WithoutBlanks(name).empty()) {
+    const std::string completed = output::CompleteFileName(name, ".PCX");
+    const auto [ox, oy] = GraphCorner(app);
+    platform::MouseHide();
+    const bool written = output::WritePcx(completed, ox + 23, oy + 37, ox + 607, oy + 425);
+    platform::MouseShow();
+    platform::MouseSelectStatus();
+    if (!written) ShowFileError(kNotSaved, completed);
+  }
+  platform::ChangeDirectory(Globals().StartDirectory);
+}
 
 }  // namespace vdx::app

@@ -1,0 +1,200 @@
+#include "app/file_commands.h"
+
+#include <array>
+
+#include "app/analysis_page.h"
+#include "app/graph_page.h"
+#include "app/input_page.h"
+#include "app/main_application.h"
+#include "app/options_page.h"
+#include "app/page_controls.h"
+#include "formula/text.h"
+#include "output/dialogs.h"
+#include "output/file_names.h"
+#include "output/own_files.h"
+#include "platform/codepage.h"
+#include "platform/directory.h"
+#include "plot/plot_view.h"
+#include "toolkit/list_box.h"
+#include "toolkit/toolkit_state.h"
+
+namespace vdx::app {
+
+namespace tk = toolkit;
+
+namespace {
+
+using Operation = void (*)(MainApplication&, const std::string&);
+
+struct FileCommand {
+  std::uint16_t command;
+  const char* title;
+  const char* mask;
+  output::FileMode mode;
+  Operation operation;
+};
+
+constexpr std::array kFileCommands = {
+    FileCommand{171, "Daten laden", "*.dat", output::FileMode::kLoad, LoadDataFile},
+    FileCommand{172, "Daten speichern", "*.dat", output::FileMode::kSave, SaveDataFile},
+    FileCommand{221, "Daten speichern", "*.prn", output::FileMode::kSave, SavePrinterDataFile},
+    FileCommand{229, "Daten laden", "*.prn", output::FileMode::kLoad, LoadPrinterDataFile},
+    FileCommand{230, "Daten laden", "*.fun", output::FileMode::kLoad, LoadFunctionsFile},
+    FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave, SaveFunctionsFile},
+};
+
+std::string ShownName(const std::string& name) {
+  return platform::Cp437ToUtf8(name);
+}
+
+// The plot view taken out of its page and the loaded one put at its place, so the page's
+// order of views (and of focus) stays as it was.
+// The stored bounds are those of wherever the view stood when saved; its place is the page's.
+void ReplacePlot(plot::PlotView& old, std::unique_ptr<plot::PlotView> replacement) {
+  tk::Group* owner = old.Owner;
+  if (!owner) return;
+  tk::ViewList& children = owner->Children();
+  const int index = children.IndexOf(&old);
+  if (index < 0) return;
+  replacement->X1 = old.X1;
+  replacement->Y1 = old.Y1;
+  replacement->X2 = old.X2;
+  replacement->Y2 = old.Y2;
+  replacement->Fixed = old.Fixed;
+  replacement->Unanchored = old.Unanchored;
+  replacement->ComputeScale();
+  replacement->Owner = owner;
+  std::vector<std::unique_ptr<tk::View>> views;
+  while (children.Count() > 0) views.push_back(children.Remove(children.At(0)));
+  views[static_cast<std::size_t>(index)] = std::move(replacement);
+  for (auto& view : views) children.Append(std::move(view));
+}
+
+void ShowRange(tk::Notebook& notebook, std::uint16_t first, int count,
+               const plot::RangeRecord& range) {
+  const std::array values = {range.minx, range.miny,  range.maxx,
+                             range.maxy, range.stepx, range.stepy};
+  for (int n = 0; n < count; ++n) {
+    SetFieldText(notebook, page::kInput, static_cast<std::uint16_t>(first + n),
+                 formula::NumToText(values[static_cast<std::size_t>(n)]).view());
+  }
+}
+
+void AddHistory(tk::Notebook& notebook, std::uint16_t pageNumber, std::uint16_t command,
+                const formula::Text255& text) {
+  auto* combo = FindOnPage<tk::ComboBox>(notebook, pageNumber, command);
+  if (!combo || !combo->DropList) return;
+  const tk::StringNode* first = combo->DropList->FirstNode.get();
+  for (const tk::StringNode* node = first; node; node = node->Next.get())
+    if (node->Text == text.view()) return;
+  AddToHistory(notebook, pageNumber, command, text);
+}
+
+// The pages show what the loaded plot view holds; the two step switches stay the pages'.
+void RefreshPages(MainApplication& app) {
+  tk::Notebook& notebook = app.Notebook();
+  plot::PlotView& plot = app.Plot();
+  SetBoxChecked(notebook, page::kInput, input::kUseFamilies, !plot.FamiliesOff());
+  plot::RangeRecord range{};
+  plot.GetCoordinates(range);
+  ShowRange(notebook, input::kCoordinates, 4, range);
+  plot.GetMarksRange(range);
+  ShowRange(notebook, input::kMarks, 6, range);
+  plot.GetLabelsRange(range);
+  ShowRange(notebook, input::kLabels, 6, range);
+  plot.GetDrawRange(range);
+  ShowRange(notebook, input::kDrawing, 5, range);
+  for (std::uint16_t n = 0; n < 9; ++n) {
+    SetFieldText(notebook, page::kInput, static_cast<std::uint16_t>(input::kFamilyFields + n),
+                 formula::NumToText(plot.Family()[n]).view());
+  }
+  if (plot.OptimalStep() != BoxChecked(notebook, page::kInput, input::kOptimalStep))
+    plot.ToggleOptimalStep();
+  plot.SetDrawRange(plot.DrawRange());
+  plot.SetConnectPoints(BoxChecked(notebook, page::kInput, input::kConnectPoints));
+  notebook.SetDataOfPage(page::kInput, input::kColourPanel, plot.GraphColour());
+  for (const formula::Text255& text : plot.Curves().FunctionTexts()) {
+    AddHistory(notebook, page::kInput, input::kFunction, text);
+    AddHistory(notebook, page::kAnalysis, analysis::kFunction, text);
+  }
+  SetBoxChecked(notebook, page::kGraph, graph::kGrid, plot.ShowGrid());
+  SetBoxChecked(notebook, page::kGraph, graph::kLabels, plot.ShowLabels());
+}
+
+void SaveWith(const std::string& name, const char* extension, bool (*write)(const std::string&)) {
+  const std::string completed = output::CompleteFileName(name, extension);
+  if (!write(completed)) ShowFileError(kNotSaved, completed);
+}
+
+}  // namespace
+
+void ShowFileError(const char* what, const std::string& name) {
+  output::ShowMessage(std::string(what) + "\n" + ShownName(name));
+}
+
+void OnFileCommand(MainApplication& app) {
+  const std::uint16_t command = tk::Event().Command;
+  for (const FileCommand& file : kFileCommands) {
+    if (file.command != command) continue;
+    const std::string name = output::RunFileDialog(file.title, file.mask, Globals().StartDirectory,
+                                                   file.mask, file.mode);
+    if (!output::WithoutBlanks(name).empty()) file.operation(app, name);
+    platform::ChangeDirectory(Globals().StartDirectory);
+  }
+}
+
+void SaveDataFile(MainApplication& app, const std::string& name) {
+  const std::string completed = output::CompleteFileName(name, ".DAT");
+  if (!output::WriteDataFile(completed, app.Plot())) ShowFileError(kNotSaved, completed);
+}
+
+void LoadDataFile(MainApplication& app, const std::string& name) {
+  tk::Event().DrawNow = false;
+  std::unique_ptr<plot::PlotView> loaded = output::ReadDataFile(name);
+  if (!loaded) {
+    ShowFileError(kNotLoaded, name);
+    return;
+  }
+  plot::PlotView& placed = *loaded;
+  ReplacePlot(app.Plot(), std::move(loaded));
+  app.UsePlot(placed);
+  RefreshPages(app);
+}
+
+void SavePrinterDataFile(MainApplication& app, const std::string& name) {
+  const std::string completed = output::CompleteFileName(name, ".PRN");
+  const bool written = app.Codes ? output::WritePrinterCodeFile(completed, *app.Codes)
+                                 : output::WritePrinterCodeFile(completed, tk::PrinterCodes());
+  if (!written) ShowFileError(kNotSaved, completed);
+}
+
+void LoadPrinterDataFile(MainApplication& app, const std::string& name) {
+  tk::Event().DrawNow = false;
+  std::unique_ptr<tk::PrinterCodes> codes = output::ReadPrinterCodeFile(name);
+  if (!codes) {
+    ShowFileError(kNotLoaded, name);
+    return;
+  }
+  app.Codes = std::move(codes);
+  auto* list = FindOnPage<tk::ListBox>(app.Notebook(), page::kOptions, options::kCodeList);
+  if (!list) return;
+  for (const tk::PrinterCodes* entry = app.Codes.get(); entry && entry->Next;
+       entry = entry->Next.get()) {
+    if (!list->FirstNode || !list->FirstNode->FindText(entry->Name))
+      list->AddNodes(tk::NewNode(entry->Name, nullptr));
+  }
+  tk::Event().DrawNow = true;
+  list->Draw();
+  tk::Event().DrawNow = false;
+}
+
+void SaveFunctionsFile(MainApplication&, const std::string& name) {
+  SaveWith(name, ".FUN", output::WriteFunctionFile);
+}
+
+void LoadFunctionsFile(MainApplication&, const std::string& name) {
+  tk::Event().DrawNow = false;
+  if (!output::ReadFunctionFile(name)) ShowFileError(kNotLoaded, name);
+}
+
+}  // namespace vdx::app

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/message_box.h"
+#include "toolkit/window.h"
+
+// The program's own dialogs: choosing a file, the interface colours, the RGB values of one
+// colour, a keyword for the help text and the printer settings. All run modally; none lets
+// a command reach the application.
+namespace vdx::output {
+
+namespace dialog_number {
+inline constexpr std::uint16_t kFile = 10102;
+inline constexpr std::uint16_t kPalette = 10103;
+inline constexpr std::uint16_t kSearch = 10104;
+inline constexpr std::uint16_t kColour = 10105;
+inline constexpr std::uint16_t kPrinter = 10106;
+}  // namespace dialog_number
+
+// A rectangle of a dialog's control, relative to the dialog.
+struct ControlPlace {
+  int x1, y1, x2, y2;
+};
+
+enum class FileMode { kSave = 0, kLoad = 1 };
+
+// One flag per drive letter A..Z, found by ProbeDrives.
+using DriveTable = std::array<bool, 26>;
+DriveTable& Drives();
+// Which drive letters can be made the working drive; the working directory is kept. Linux
+// has none.
+void ProbeDrives();
+
+// Chooses a file name: a list of the directory's files matching pattern and its folders
+// (choosing one walks into it), a name line and the path shown below. Invariant: after
+// every command it handled, Command is 0.
+class FileDialog : public toolkit::Window {
+ public:
+  explicit FileDialog(std::string_view title);
+  virtual void BuildContents(std::string_view directory, std::string_view pattern);
+  void CommandHook() override;
+
+  // The drive button of the k-th drive found, without the dialog's origin.
+  static ControlPlace DriveButtonRect(int k);
+
+ private:
+  void ChooseEntry();
+  void Confirm();
+  void Cancel();
+  void ApplyTypedPattern();
+  void RefillList();
+  std::string NameLine() const;
+  void SetLine(std::uint16_t command, std::string_view text);
+};
+
+// The directory followed by the name typed or chosen, or empty when cancelled or when the
+// name holds a wildcard or a folder separator. In load mode the name can only be chosen.
+std::string RunFileDialog(std::string_view title, std::string_view mask, std::string_view directory,
+                          std::string_view defaultName, FileMode mode);
+
+// "Farben ändern": the colour of each interface element, the RGB dialog and palette.dat.
+class PaletteEditor : public toolkit::Window {
+ public:
+  PaletteEditor();
+  // names: the colour scheme's element names in table order.
+  virtual void BuildContents(const std::vector<std::string>& names);
+  void CommandHook() override;
+
+ private:
+  void ChooseElement();
+  void ShowBarColour();
+  void TakeColour();
+  void RunColourDialog();
+  void LoadPalette();
+  int ChosenEntry() const;
+  std::uint8_t PanelColour() const;
+  void SetPanelColour(std::uint8_t colour);
+};
+
+// "RGB-Palette": the red, green and blue of one screen colour, changed on the screen at once.
+class ColorDialog : public toolkit::Window {
+ public:
+  ColorDialog();
+  virtual void BuildContents();
+  void CommandHook() override;
+
+ private:
+  void ShowColour();
+  void ChangeComponent(std::uint16_t command);
+  void RestoreDefaults();
+  int BarValue(std::uint16_t command) const;
+  void ShowComponent(std::uint16_t command, int value);
+};
+
+// "Stichwort suchen": leaves the keyword in ChosenText, empty when cancelled.
+class SearchDialog : public toolkit::Window {
+ public:
+  SearchDialog();
+  virtual void BuildContents();
+  void CommandHook() override;
+};
+
+// "Drucken": printer type, port, stretch factors and resolution. Leaves the type (1 laser or
+// inkjet, 2 24 needles, 3 9 needles) in CommandInfo, 0 when cancelled.
+class PrinterDialog : public toolkit::Window {
+ public:
+  PrinterDialog();
+  virtual void BuildContents();
+  void CommandHook() override;
+
+ private:
+  void TakeSettings();
+  void ChoosePort();
+  std::string LineText(std::uint16_t command);
+};
+
+// The laser resolution a typed number stands for: 75, 100, 150 or 300 dpi.
+std::uint16_t ResolutionFor(std::uint16_t typed);
+
+std::unique_ptr<toolkit::Window> MakeSearchDialog();
+std::unique_ptr<toolkit::Window> MakePaletteEditor();
+std::unique_ptr<toolkit::Window> MakePrinterDialog();
+
+// The dialog drawn over the screen (kept under it) and run until it closes.
+void RunModal(toolkit::Window& dialog);
+
+// A message box of one OK button with the text, run until it is pressed.
+void ShowMessage(std::string_view utf8Text);
+
+}  // namespace vdx::output
