@@ -1,7 +1,6 @@
 #include "app/analysis_page.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "app/main_application.h"
@@ -27,7 +26,7 @@ namespace {
 constexpr int kFieldWidth = 30;
 constexpr int kTextWidth = 255;
 
-void AddFunctionLines(const std::function<void(std::unique_ptr<tk::View>)>& add) {
+void AddFunctionLines(const PageFiller& add) {
   add(TitleLabel(250, 5, "ANALYSE", 4));
   add(std::make_unique<tk::ComboBox>(70, 40, 610, 0, analysis::kFunction, kTextWidth, nullptr));
   add(InputLine(70, 60, 610, analysis::kFirstDerivative, kTextWidth, true));
@@ -37,7 +36,7 @@ void AddFunctionLines(const std::function<void(std::unique_ptr<tk::View>)>& add)
   add(TextLabel(5, 83, "f''(x)="));
 }
 
-void AddSettings(const std::function<void(std::unique_ptr<tk::View>)>& add) {
+void AddSettings(const PageFiller& add) {
   for (int n = 0; n < 3; ++n)
     add(InputLine(70, 140 + 20 * n, 150, static_cast<std::uint16_t>(analysis::kFrom + n),
                   kFieldWidth));
@@ -48,7 +47,7 @@ void AddSettings(const std::function<void(std::unique_ptr<tk::View>)>& add) {
   add(TextLabel(15, 183, "step:"));
 }
 
-void AddResults(const std::function<void(std::unique_ptr<tk::View>)>& add) {
+void AddResults(const PageFiller& add) {
   add(std::make_unique<tk::ListBox>(190, 140, 600, 300, analysis::kResults, false, false,
                                     tk::bars::kVertical, 0, nullptr));
   add(Sunken(175, 120, 610, 310));
@@ -76,7 +75,7 @@ void AddResults(const std::function<void(std::unique_ptr<tk::View>)>& add) {
   add(Check(5, 350, 0, analysis::kAxisSymmetry, "Y-Achsensymetrie"));
 }
 
-void AddSelection(const std::function<void(std::unique_ptr<tk::View>)>& add) {
+void AddSelection(const PageFiller& add) {
   add(Sunken(5, 370, 160, 410));
   add(TextLabel(15, 375, "Diskussion um..", kCaptionColour));
   auto radios = tk::NewRadio(95, 390, platform::key::kAlt1 + 2, 170, 1, "f''", nullptr);
@@ -88,9 +87,7 @@ void AddSelection(const std::function<void(std::unique_ptr<tk::View>)>& add) {
 }  // namespace
 
 void BuildAnalysisPage(tk::Notebook& notebook) {
-  const auto add = [&](std::unique_ptr<tk::View> view) {
-    notebook.InsertIntoPage(std::move(view), page::kAnalysis);
-  };
+  const PageFiller add(notebook, page::kAnalysis);
   AddFunctionLines(add);
   AddSettings(add);
   AddResults(add);
@@ -125,7 +122,10 @@ constexpr int kResultWidth = 12;
 constexpr int kResultDecimals = 6;
 constexpr int kAfterAnalysisMs = 50;
 
-plot::AnalysisRequest ReadSettings(tk::Notebook& notebook) {
+// The settings of the page; a function the plot has not compiled (the history keeps the
+// texts a new picture forgot) sets MathError, as its analysis would find nothing at all.
+plot::AnalysisRequest ReadSettings(MainApplication& app) {
+  tk::Notebook& notebook = app.Notebook();
   tk::DataRecord chosen;
   notebook.GetDataOfPage(page::kAnalysis, analysis::kSelection, chosen);
   const auto* item = std::get_if<std::uint16_t>(&chosen);
@@ -133,9 +133,12 @@ plot::AnalysisRequest ReadSettings(tk::Notebook& notebook) {
   const auto text = [&](std::uint16_t command) {
     return FieldText(notebook, page::kAnalysis, command);
   };
-  return output::ReadAnalysisSettings(text(analysis::kFrom), text(analysis::kTo),
-                                      text(analysis::kStep),
-                                      formula::Text255(text(analysis::kFunction)), selection);
+  plot::AnalysisRequest request = output::ReadAnalysisSettings(
+      text(analysis::kFrom), text(analysis::kTo), text(analysis::kStep),
+      formula::Text255(text(analysis::kFunction)), selection);
+  if (app.Plot().Curves().FindFunction(request.FunctionText, plot::kSelectF) < 0)
+    formula::MathError = true;
+  return request;
 }
 
 }  // namespace
@@ -159,7 +162,7 @@ void OnAnalysisField(MainApplication& app) {
 void OnListAnalysis(MainApplication& app) {
   const auto kind = static_cast<plot::AnalysisKind>(tk::Event().Command);
   tk::Event().DrawNow = false;
-  plot::AnalysisRequest request = ReadSettings(app.Notebook());
+  plot::AnalysisRequest request = ReadSettings(app);
   request.Kind = kind;
   if (formula::MathError) {
     app.ShowInputError();
@@ -178,7 +181,7 @@ void OnListAnalysis(MainApplication& app) {
 }
 
 void OnIntegrals(MainApplication& app) {
-  const plot::AnalysisRequest r = ReadSettings(app.Notebook());
+  const plot::AnalysisRequest r = ReadSettings(app);
   if (formula::MathError) return;
   const plot::CurveSet& curves = app.Plot().Curves();
   app.ShowWaitBox();

@@ -25,15 +25,14 @@ plot::PlotView& BuildGraphPageFront(tk::Notebook& notebook) {
   auto view = std::make_unique<plot::PlotView>(10, 10, 600, 400, plot::PlotView::kCommand, -10.0,
                                                -10.0, 10.0, 10.0);
   plot::PlotView& plot = *view;
-  notebook.InsertIntoPage(std::move(view), page::kGraph);
-  notebook.InsertIntoPage(Check(10, 405, 'K', graph::kLabels, "{K}oordinaten"), page::kGraph);
+  const PageFiller add(notebook, page::kGraph);
+  add(std::move(view));
+  add(Check(10, 405, 'K', graph::kLabels, "{K}oordinaten"));
   return plot;
 }
 
 void BuildGraphPageRest(tk::Notebook& notebook) {
-  const auto add = [&](std::unique_ptr<tk::View> view) {
-    notebook.InsertIntoPage(std::move(view), page::kGraph);
-  };
+  const PageFiller add(notebook, page::kGraph);
   add(Check(120, 405, 'I', graph::kGrid, "G{i}tter"));
   add(InputLine(220, 405, 290, graph::kPointX, kPointWidth));
   add(InputLine(320, 405, 390, graph::kPointY, kPointWidth));

@@ -26,25 +26,13 @@ constexpr char kRightTriangle = 16;
 constexpr std::uint8_t kStartColour = 14;
 constexpr int kColourPauseMs = 100;
 
-// Inserts views into the input page in the order given.
-class PageFiller {
- public:
-  explicit PageFiller(tk::Notebook& notebook) : notebook_(notebook) {}
-  void operator()(std::unique_ptr<tk::View> view) {
-    notebook_.InsertIntoPage(std::move(view), page::kInput);
-  }
-
- private:
-  tk::Notebook& notebook_;
-};
-
 // A column of range fields: count lines from (x1, 80) to x2, 20 pixels apart.
-void RangeColumn(PageFiller& add, int x1, int x2, std::uint16_t first, int count) {
+void RangeColumn(const PageFiller& add, int x1, int x2, std::uint16_t first, int count) {
   for (int n = 0; n < count; ++n)
     add(InputLine(x1, 80 + 20 * n, x2, static_cast<std::uint16_t>(first + n), kFieldWidth));
 }
 
-void AddRangeFrame(PageFiller& add) {
+void AddRangeFrame(const PageFiller& add) {
   add(Sunken(5, 60, 610, 210));
   const std::array<const char*, 6> rows = {
       "minx =", "miny =", "maxx =", "maxy =", "stepx=", "stepy="};
@@ -60,7 +48,7 @@ void AddRangeFrame(PageFiller& add) {
   RangeColumn(add, 480, 580, input::kMarks, 6);
 }
 
-void AddColourFrame(PageFiller& add) {
+void AddColourFrame(const PageFiller& add) {
   add(Sunken(5, 220, 160, 360));
   add(TextLabel(35, 225, "Graphenfarbe", kCaptionColour));
   add(std::make_unique<tk::SpinControl>(15, 245, 105, 245, 40, 60, input::kGraphColour, 0, 15, 1,
@@ -70,7 +58,7 @@ void AddColourFrame(PageFiller& add) {
   add(Check(12, 340, 'V', input::kConnectPoints, "Punkte {v}erbinden"));
 }
 
-void AddFamilyFrame(PageFiller& add) {
+void AddFamilyFrame(const PageFiller& add) {
   add(Sunken(165, 220, 480, 360));
   add(TextLabel(260, 225, "Scharkonstanten", kCaptionColour));
   add(TextLabel(240, 243, "von"));
@@ -91,7 +79,7 @@ void AddFamilyFrame(PageFiller& add) {
   add(Check(175, 340, 'S', input::kUseFamilies, "{S}charkonstanten benutzen"));
 }
 
-void AddCompleteFrame(PageFiller& add) {
+void AddCompleteFrame(const PageFiller& add) {
   add(Check(490, 260, 'M', input::kCompleteMarks, "{M}arkieren"));
   add(Check(490, 280, 'B', input::kCompleteLabels, "{B}eschrifen"));
   add(Check(490, 300, 'Z', input::kCompleteDrawing, "{Z}eichnen"));
@@ -112,7 +100,7 @@ constexpr std::array<Column, 3> kCompleteColumns = {{{input::kCompleteMarks, inp
 }  // namespace
 
 void BuildInputPage(tk::Notebook& notebook) {
-  PageFiller add(notebook);
+  const PageFiller add(notebook, page::kInput);
   add(TitleLabel(250, 5, "EINGABE", 4));
   add(TitleLabel(220, 370, "MERIDOSTA 1996", 6));
   add(std::make_unique<tk::ComboBox>(50, 40, 610, 0, input::kFunction, kFunctionWidth, nullptr));

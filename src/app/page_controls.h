@@ -30,6 +30,19 @@ inline constexpr std::uint8_t kTriplexFont = 1;
 // The colour of the captions above the groups of fields.
 inline constexpr std::uint8_t kCaptionColour = 1;
 
+// Inserts views into one page of a notebook in the order given, which is the focus order.
+class PageFiller {
+ public:
+  PageFiller(toolkit::Notebook& notebook, std::uint16_t page) : notebook_(notebook), page_(page) {}
+  void operator()(std::unique_ptr<toolkit::View> view) const {
+    notebook_.InsertIntoPage(std::move(view), page_);
+  }
+
+ private:
+  toolkit::Notebook& notebook_;
+  std::uint16_t page_;
+};
+
 std::unique_ptr<toolkit::Label> TextLabel(int x, int y, std::string_view text,
                                           std::uint8_t colour = 0);
 // The page's title in the triplex font.

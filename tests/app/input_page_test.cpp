@@ -9,29 +9,24 @@ namespace {
 
 using Commands = std::vector<std::uint16_t>;
 
-TEST_F(PageTest, InputFocusWalksInInsertionOrderPastStaticFields) {
-  // The columns under checked "Komplett.." boxes keep only their step fields.
-  const Commands started = Joined({{105},
-                                   Span(106, 109),
-                                   {126},
-                                   Span(120, 121),
-                                   Span(114, 115),
-                                   {200, 127, 174},
-                                   Span(128, 136),
-                                   {166, 137, 138, 139, 140, 173, 142, 143, 202}});
-  EXPECT_EQ(FocusRound(page::kInput), started);
+// The focus round of the input page; a column under a checked "Komplett.." box keeps only
+// its step fields.
+Commands InputWalk(bool labelsOpen) {
+  return Joined({{105},
+                 Span(106, 109),
+                 {126},
+                 labelsOpen ? Span(116, 121) : Span(120, 121),
+                 Span(114, 115),
+                 {200, 127, 174},
+                 Span(128, 136),
+                 {166, 137, 138, 139, 140, 173, 142, 143, 202}});
+}
 
+TEST_F(PageTest, InputFocusWalksInInsertionOrderPastStaticFields) {
+  EXPECT_EQ(FocusRound(page::kInput), InputWalk(false));
   SetBoxChecked(*notebook, page::kInput, input::kCompleteLabels, false);
   SetInputFieldKinds(*app, *notebook);
-  const Commands labelsOpen = Joined({{105},
-                                      Span(106, 109),
-                                      {126},
-                                      Span(116, 121),
-                                      Span(114, 115),
-                                      {200, 127, 174},
-                                      Span(128, 136),
-                                      {166, 137, 138, 139, 140, 173, 142, 143, 202}});
-  EXPECT_EQ(FocusRound(page::kInput), labelsOpen);
+  EXPECT_EQ(FocusRound(page::kInput), InputWalk(true));
 }
 
 TEST_F(PageTest, InputControlsStandWhereThePageOriginPutsThem) {

@@ -238,5 +238,19 @@ TEST_F(PageCommandTest, ListAnalysesReplaceTheListAndRefuseBadSettings) {
   EXPECT_EQ(list->Count, 2);
 }
 
+TEST_F(PageCommandTest, AFunctionANewPictureForgotIsRefusedNotReportedAsFound) {
+  Start("key Enter\nwait 300\nkey Enter\n");
+  Set(page::kInput, 105, "x^2");
+  Run(202);
+  Set(page::kInput, 105, "");
+  Run(143);
+  Set(page::kAnalysis, 147, "X^2");
+  Run(159);
+  EXPECT_EQ(Text(page::kAnalysis, 160), "");
+  EXPECT_FALSE(BoxChecked(app->Notebook(), page::kAnalysis, 164));
+  Run(154);
+  EXPECT_TRUE(ErrorShown());
+}
+
 }  // namespace
 }  // namespace vdx::app
