@@ -2,6 +2,7 @@
 
 #include "app/analysis_page.h"
 #include "app/command_table.h"
+#include "app/file_commands.h"
 #include "app/function_dialog.h"
 #include "app/graph_page.h"
 #include "app/help_page.h"
@@ -9,6 +10,7 @@
 #include "app/intro.h"
 #include "app/options_page.h"
 #include "formula/state.h"
+#include "output/dialogs.h"
 #include "platform/codepage.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
@@ -70,12 +72,24 @@ void MainApplication::HandleCommand() {
   toolkit::Application::HandleCommand();
 }
 
-void MainApplication::SaveData() {}
-void MainApplication::LoadData() {}
-void MainApplication::SavePrinterData() {}
-void MainApplication::LoadPrinterData() {}
-void MainApplication::SaveFunctions() {}
-void MainApplication::LoadFunctions() {}
+void MainApplication::SaveData(const std::string& name) {
+  SaveDataFile(*this, name);
+}
+void MainApplication::LoadData(const std::string& name) {
+  LoadDataFile(*this, name);
+}
+void MainApplication::SavePrinterData(const std::string& name) {
+  SavePrinterDataFile(*this, name);
+}
+void MainApplication::LoadPrinterData(const std::string& name) {
+  LoadPrinterDataFile(*this, name);
+}
+void MainApplication::SaveFunctions(const std::string& name) {
+  SaveFunctionsFile(*this, name);
+}
+void MainApplication::LoadFunctions(const std::string& name) {
+  LoadFunctionsFile(*this, name);
+}
 
 void MainApplication::ShowInputError() {
   if (!dialogs_.InputError) return;
@@ -137,18 +151,13 @@ std::unique_ptr<tk::MessageBox> TextBox(int textX, int textY, std::string_view t
   return box;
 }
 
-std::unique_ptr<tk::Window> PlainDialog(int x1, int y1, int x2, int y2, std::string_view title) {
-  return std::make_unique<tk::Window>(x1, y1, x2, y2, 0, tk::window_flag::kTitleBar,
-                                      platform::Utf8ToCp437(title));
-}
-
 Dialogs MakeDialogs() {
   Dialogs d;
-  d.Search = PlainDialog(150, 185, 490, 295, "Stichwort suchen");
-  d.PaletteEditor = PlainDialog(130, 100, 510, 380, "Farben ändern");
-  d.Printer = PlainDialog(150, 100, 490, 360, "Drucken");
+  d.Search = output::MakeSearchDialog();
+  d.PaletteEditor = output::MakePaletteEditor();
+  d.Printer = output::MakePrinterDialog();
   d.WhichFunction = MakeWhichFunctionDialog();
-  d.NewFunction = std::make_unique<FunctionDialog>(170, 115, 470, 385, "Neue Funktion");
+  d.NewFunction = MakeNewFunctionDialog();
   d.InputError = TextBox(175, 225, "ACHTUNG! Fehler bei der Eingabe!", tk::box_buttons::kOk);
   d.Wait = TextBox(185, 235, "Bitte warten! Berechnung läuft!", 0);
   return d;
@@ -191,6 +200,7 @@ void InitModules() {
   formula::InitFormulaUnit();
   plot::RegisterPlotColours();
   plot::RegisterPlotTypes();
+  output::ProbeDrives();
 }
 
 void RegisterTypes() {
@@ -219,6 +229,7 @@ std::unique_ptr<MainApplication> StartProgram(const StartOptions& options, std::
   Globals().LastKeyword.clear();
   Globals().LastHit = 0;
   Globals().StartDirectory = platform::WorkingDirectory();
+  Globals().HelpFolder = options.helpFolder;
   RegisterTypes();
   plot::WhichFunction = 1;
   tk::ReadDriverDirectory();

@@ -30,6 +30,9 @@ struct ProgramGlobals {
   std::string LastKeyword;
   std::int32_t LastHit = 0;
   std::string StartDirectory;
+  // Where the help text is taken from when the working directory has none ("" or ending
+  // in "/").
+  std::string HelpFolder;
 };
 ProgramGlobals& Globals();
 // Every program-level global back to its start value, the plot's curve choice included.
@@ -66,12 +69,12 @@ class MainApplication : public toolkit::Application {
   // The frame of every command: DrawNow, the case, the error box, the command consumed.
   void HandleCommand() override;
 
-  virtual void SaveData();
-  virtual void LoadData();
-  virtual void SavePrinterData();
-  virtual void LoadPrinterData();
-  virtual void SaveFunctions();
-  virtual void LoadFunctions();
+  virtual void SaveData(const std::string& name);
+  virtual void LoadData(const std::string& name);
+  virtual void SavePrinterData(const std::string& name);
+  virtual void LoadPrinterData(const std::string& name);
+  virtual void SaveFunctions(const std::string& name);
+  virtual void LoadFunctions(const std::string& name);
 
   toolkit::Notebook& Notebook() const { return *notebook_; }
   plot::PlotView& Plot() const { return *plot_; }
@@ -111,6 +114,8 @@ struct StartOptions {
   bool skippableIntro = true;
   // Where window.ico and the other icons are taken from when the working directory has none.
   std::string iconFolder;
+  // The same for the help text vordx.txt.
+  std::string helpFolder;
   // Makes the application object; tests and benchmarks watch the loop through their own.
   std::unique_ptr<MainApplication> (*makeApplication)() = nullptr;
 };

@@ -23,6 +23,7 @@ namespace vpr = vdx::program;
 constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 1;
 constexpr const char* kIconFile = "window.ico";
+constexpr const char* kHelpFile = "vordx.txt";
 
 void ShowWindowIcon(vp::SdlBackend& window, const std::string& iconFolder) {
   auto icon = vdx::toolkit::ReadIconFile(kIconFile);
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   vdx::app::StartOptions start;
   start.intro = options.intro;
   start.iconFolder = vpr::FindDataFolder(vdx::toolkit::DriverPath(), kIconFile);
+  start.helpFolder = vpr::FindDataFolder(vdx::toolkit::DriverPath(), kHelpFile);
   if (const int code = InstallBackend(options, start.iconFolder); code != 0) return code;
   std::string error;
   auto app = vdx::app::StartProgram(start, error);
