@@ -66,7 +66,20 @@ TEST_F(ProgramTest, BuildsTheDialogsAndBoxesOnce) {
   EXPECT_EQ(which.Title, "Welche Funktion zeichnen ?");
   EXPECT_EQ(Bounds(which), (std::array{170, 115, 470, 385}));
   EXPECT_FALSE(which.Flags & tk::window_flag::kClose);
-  EXPECT_EQ(app->NewFunctionDialog().Title, "Neue Funktion");
+  struct Dialog {
+    const tk::Window& window;
+    std::string title;
+    std::array<int, 4> bounds;
+  };
+  const Dialog others[] = {
+      {app->SearchDialog(), "Stichwort suchen", {150, 185, 490, 295}},
+      {app->PaletteEditor(), platform::Utf8ToCp437("Farben ändern"), {130, 100, 510, 380}},
+      {app->PrinterDialog(), "Drucken", {150, 100, 490, 360}},
+      {app->NewFunctionDialog(), "Neue Funktion", {170, 115, 470, 385}}};
+  for (const Dialog& d : others) {
+    EXPECT_EQ(d.window.Title, d.title);
+    EXPECT_EQ(Bounds(d.window), d.bounds) << d.title;
+  }
   for (const tk::MessageBox* box : {&app->InputErrorBox(), &app->WaitBox()}) {
     EXPECT_EQ(Bounds(*box), (std::array{170, 200, 510, 280}));
   }
