@@ -34,7 +34,7 @@ void BuildHelpPage(tk::Notebook& notebook) {
   };
   add(std::make_unique<tk::Editor>(10, 10, 510, 404, 0, help::kViewer, help::kRows, help::kColumns,
                                    tk::bars::kVertical | tk::bars::kHorizontal,
-                                   tk::bars::kVertical | tk::bars::kHorizontal));
+                                   0));
   add(PushButton(520, 10, 605, 25, 'S', help::kSearch, "{S}uchen"));
   add(PushButton(520, 30, 605, 45, 'D', help::kPrint, "{D}rucken"));
   add(PushButton(520, 50, 605, 65, 'L', help::kLoad, "{L}aden"));
