@@ -79,6 +79,19 @@ TEST_F(PageCommandTest, EveryFieldRefusesWhatDoesNotEvaluateAndKeepsIt) {
     EXPECT_EQ(Text(page::kInput, c), junk.substr(0, command == 105 ? 255 : 30)) << command;
     ShutdownProgram(std::move(app));
   }
+  const std::pair<std::uint16_t, std::uint16_t> others[] = {{page::kAnalysis, 150},
+                                                            {page::kAnalysis, 151},
+                                                            {page::kAnalysis, 152},
+                                                            {page::kGraph, 234},
+                                                            {page::kGraph, 235}};
+  for (const auto& [onPage, command] : others) {
+    Start("key Enter\n");
+    Set(onPage, command, junk);
+    Run(command);
+    EXPECT_TRUE(ErrorShown()) << command;
+    EXPECT_EQ(Text(onPage, command), junk.substr(0, command > 200 ? 19 : 30)) << command;
+    ShutdownProgram(std::move(app));
+  }
 }
 
 TEST_F(PageCommandTest, CancellingTheCurveDialogDrawsNothingButKeepsRangesAndHistory) {
