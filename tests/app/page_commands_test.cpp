@@ -203,6 +203,22 @@ TEST_F(PageCommandTest, CompleteBoxesMakeTheirColumnStaticOrOrdinary) {
   EXPECT_EQ(Text(page::kInput, 124), "10");
 }
 
+// The history lists lie on the screen below their lines even while closed: filling them
+// must draw nothing, least of all the analysis page's list over the input page.
+TEST_F(PageCommandTest, CompilingFillsTheHistoriesWithoutDrawingThem) {
+  Start("");
+  std::vector<int> before;
+  for (int y = 102; y < 252; ++y)
+    for (int x = 60; x < 620; ++x) before.push_back(Pixel(x, y));
+  Set(page::kInput, 105, "x^3-3*x");
+  Run(202);
+  ASSERT_EQ(History(page::kAnalysis, 147).size(), 1u);
+  std::vector<int> after;
+  for (int y = 102; y < 252; ++y)
+    for (int x = 60; x < 620; ++x) after.push_back(Pixel(x, y));
+  EXPECT_EQ(before, after);
+}
+
 TEST_F(PageCommandTest, ChoosingACompiledFunctionShowsItsDerivatives) {
   Start("");
   Set(page::kInput, 105, "x^3-3*x");
