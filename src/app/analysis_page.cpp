@@ -125,7 +125,15 @@ constexpr int kAfterAnalysisMs = 50;
 // The settings of the page; a function the plot has not compiled (the history keeps the
 // texts a new picture forgot) sets MathError, as its analysis would find nothing at all.
 plot::AnalysisRequest ReadSettings(MainApplication& app) {
-  tk::Notebook& notebook = app.Notebook();
+  plot::AnalysisRequest request = ReadAnalysisPage(app.Notebook());
+  if (app.Plot().Curves().FindFunction(request.FunctionText, plot::kSelectF) < 0)
+    formula::MathError = true;
+  return request;
+}
+
+}  // namespace
+
+plot::AnalysisRequest ReadAnalysisPage(tk::Notebook& notebook) {
   tk::DataRecord chosen;
   notebook.GetDataOfPage(page::kAnalysis, analysis::kSelection, chosen);
   const auto* item = std::get_if<std::uint16_t>(&chosen);
@@ -133,15 +141,10 @@ plot::AnalysisRequest ReadSettings(MainApplication& app) {
   const auto text = [&](std::uint16_t command) {
     return FieldText(notebook, page::kAnalysis, command);
   };
-  plot::AnalysisRequest request = output::ReadAnalysisSettings(
-      text(analysis::kFrom), text(analysis::kTo), text(analysis::kStep),
-      formula::Text255(text(analysis::kFunction)), selection);
-  if (app.Plot().Curves().FindFunction(request.FunctionText, plot::kSelectF) < 0)
-    formula::MathError = true;
-  return request;
+  return output::ReadAnalysisSettings(text(analysis::kFrom), text(analysis::kTo),
+                                      text(analysis::kStep),
+                                      formula::Text255(text(analysis::kFunction)), selection);
 }
-
-}  // namespace
 
 void OnAnalysisFunction(MainApplication& app) {
   tk::Notebook& notebook = app.Notebook();

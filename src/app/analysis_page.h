@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "plot/report.h"
 #include "toolkit/application.h"
 #include "toolkit/notebook.h"
 
@@ -30,5 +31,9 @@ void BuildAnalysisPage(toolkit::Notebook& notebook);
 void SetAnalysisStartValues(toolkit::Notebook& notebook);
 // The function and derivative lines and the result fields are shown only.
 void SetAnalysisFieldKinds(toolkit::Application& app, toolkit::Notebook& notebook);
+
+// The page's von, bis and step, its function text and the choice of f, f' or f'' (the
+// analysis kind is left to the caller); errors in MathError.
+plot::AnalysisRequest ReadAnalysisPage(toolkit::Notebook& notebook);
 
 }  // namespace vdx::app
