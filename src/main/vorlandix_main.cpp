@@ -1,8 +1,11 @@
 // The window program: vorlandix [options], see --help.
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/main_application.h"
@@ -24,6 +27,7 @@ constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 1;
 constexpr const char* kIconFile = "window.ico";
 constexpr const char* kHelpFile = "vordx.txt";
+constexpr std::uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 void ShowWindowIcon(vp::SdlBackend& window, const std::string& iconFolder) {
   auto icon = vdx::toolkit::ReadIconFile(kIconFile);
@@ -31,11 +35,20 @@ void ShowWindowIcon(vp::SdlBackend& window, const std::string& iconFolder) {
   if (icon) window.SetIcon(icon->Width(), icon->Height(), vpr::IconRgb(*icon, 1));
 }
 
+// A plain file of sensible size: a device or a pipe named as the script must not hang the
+// start.
+bool ReadableScript(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error) &&
+         std::filesystem::file_size(path, error) <= kMaxScriptBytes && !error;
+}
+
 // 0 with the backend installed, else the exit code.
 int InstallBackend(const vpr::ProgramOptions& options, const std::string& iconFolder) {
   if (options.headless) {
     auto script = std::make_unique<vp::HeadlessBackend>();
-    if (!vp::HeadlessBackend::FromFile(options.script, *script)) {
+    if (!ReadableScript(options.script) ||
+        !vp::HeadlessBackend::FromFile(options.script, *script)) {
       std::fprintf(stderr, "vorlandix: cannot read the script %s\n", options.script.c_str());
       return kUsageError;
     }
