@@ -12,7 +12,6 @@
 #include "output/dialogs.h"
 #include "output/file_names.h"
 #include "output/own_files.h"
-#include "platform/codepage.h"
 #include "platform/directory.h"
 #include "plot/plot_view.h"
 #include "toolkit/list_box.h"
@@ -42,10 +41,6 @@ constexpr std::array kFileCommands = {
     FileCommand{230, "Daten laden", "*.fun", output::FileMode::kLoad, LoadFunctionsFile},
     FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave, SaveFunctionsFile},
 };
-
-std::string ShownName(const std::string& name) {
-  return platform::Cp437ToUtf8(name);
-}
 
 // The plot view taken out of its page and the loaded one put at its place, so the page's
 // order of views (and of focus) stays as it was.
@@ -129,7 +124,7 @@ void SaveWith(const std::string& name, const char* extension, bool (*write)(cons
 }  // namespace
 
 void ShowFileError(const char* what, const std::string& name) {
-  output::ShowMessage(std::string(what) + "\n" + ShownName(name));
+  output::ShowMessage(std::string(what) + "\n" + name);
 }
 
 void OnFileCommand(MainApplication& app) {

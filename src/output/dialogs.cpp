@@ -134,7 +134,7 @@ void FileDialog::BuildContents(std::string_view directory, std::string_view patt
   Insert(Push(220, 85, 350, 100, 'A', tk::command::kCancel, "{A}bbrechen"));
   auto path = Line(20, 210, 350, file::kPath, kLongLine);
   MakeShownOnly(*path);
-  path->SetText(platform::Utf8ToCp437(directory));
+  path->SetText(directory);
   Insert(std::move(path));
   int k = 0;
   for (int n = 0; n < 26; ++n) {
@@ -214,7 +214,7 @@ std::string RunFileDialog(std::string_view title, std::string_view mask, std::st
   ClearDrawNow();
   if (tk::Application* app = tk::Windowing().App) app->ReleasePressed();
   FileDialog dialog(platform::Utf8ToCp437(title));
-  std::string folder(directory);
+  std::string folder = platform::Utf8ToCp437(directory);
   if (folder.empty() || folder.back() != '/') folder += '/';
   dialog.BuildContents(folder, defaultName);
   dialog.SetDataOf(file::kName, std::string(mask));
@@ -222,7 +222,7 @@ std::string RunFileDialog(std::string_view title, std::string_view mask, std::st
   if (mode == FileMode::kLoad && name && name->Editable) name->ToggleEditable();
   RunModal(dialog);
   if (tk::Event().Command == tk::command::kWindowClosed) return {};
-  return TextOf(dialog, file::kName);
+  return platform::Cp437ToUtf8(TextOf(dialog, file::kName));
 }
 
 // PaletteEditor

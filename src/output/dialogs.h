@@ -43,6 +43,7 @@ void ProbeDrives();
 class FileDialog : public toolkit::Window {
  public:
   explicit FileDialog(std::string_view title);
+  // directory: in code page 437, ending in "/".
   virtual void BuildContents(std::string_view directory, std::string_view pattern);
   void CommandHook() override;
 
@@ -61,6 +62,7 @@ class FileDialog : public toolkit::Window {
 
 // The directory followed by the name typed or chosen, or empty when cancelled or when the
 // name holds a wildcard or a folder separator. In load mode the name can only be chosen.
+// The directory and the result are paths as the system spells them (UTF-8).
 std::string RunFileDialog(std::string_view title, std::string_view mask, std::string_view directory,
                           std::string_view defaultName, FileMode mode);
 

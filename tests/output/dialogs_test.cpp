@@ -1,0 +1,128 @@
+#include "output/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/file_names.h"
+#include "output/printer_settings.h"
+#include "output_fixture.h"
+#include "toolkit/toolkit_state.h"
+
+namespace vdx::output {
+namespace {
+
+namespace tk = toolkit;
+
+TEST(CompleteFileName, UpperCasesTheNameOnlyAndSetsTheExtension) {
+  struct Case {
+    const char* typed;
+    const char* extension;
+    const char* saved;
+  };
+  for (const Case& c :
+       {Case{"/home/Pupil/klasse", ".DAT", "/home/Pupil/KLASSE.DAT"},
+        Case{"/tmp/test.dat", ".DAT", "/tmp/TEST.DAT"},
+        Case{"/tmp/bild.txt", ".PCX", "/tmp/BILD.PCX"}, Case{"/tmp/a.b", ".FUN", "/tmp/A.FUN"},
+        Case{"/tmp/ende.", ".PRN", "/tmp/ENDE.PRN"},
+        Case{"/Ordner.x/name", ".DAT", "/Ordner.x/NAME.DAT"}, Case{"grün", ".DAT", "GRüN.DAT"}}) {
+    EXPECT_EQ(CompleteFileName(c.typed, c.extension), c.saved) << c.typed;
+  }
+}
+
+TEST(PrinterResolution, TypedNumbersBecomeTheFourResolutions) {
+  for (auto [typed, dpi] : {std::pair{0, 75},
+                            {75, 75},
+                            {76, 100},
+                            {80, 100},
+                            {100, 100},
+                            {101, 150},
+                            {150, 150},
+                            {151, 300},
+                            {65531, 300}}) {
+    EXPECT_EQ(ResolutionFor(static_cast<std::uint16_t>(typed)), dpi) << typed;
+  }
+}
+
+TEST(FileDialog, DriveButtonsStandFiveToARow) {
+  EXPECT_EQ(FileDialog::DriveButtonRect(0).x1, 220);
+  EXPECT_EQ(FileDialog::DriveButtonRect(3).x1, 304);
+  EXPECT_EQ(FileDialog::DriveButtonRect(5).x1, 220);
+  EXPECT_EQ(FileDialog::DriveButtonRect(5).y1, 130);
+  EXPECT_EQ(FileDialog::DriveButtonRect(5).x2, 244);
+}
+
+TEST(FileDialog, LinuxHasNoDrives) {
+  ProbeDrives();
+  for (bool drive : Drives()) EXPECT_FALSE(drive);
+}
+
+class DialogTest : public OutputTest {
+ protected:
+  void Press(tk::Window& dialog, std::uint16_t command) {
+    tk::Event().Command = command;
+    dialog.CommandHook();
+    tk::Event().EndModal = false;
+  }
+};
+
+TEST_F(DialogTest, ThePrinterDialogReadsItsLinesOnOk) {
+  struct Case {
+    const char* stretch;
+    const char* resolution;
+    double stretchX;
+    int dpi;
+  };
+  for (const Case& c : {Case{"1.5", "80", 1.5, 100}, Case{" 2 ", "-5", 2.0, 300},
+                        Case{"abc", "", 0.9, 75}, Case{"0.5", "151", 0.5, 300}}) {
+    SCOPED_TRACE(c.resolution);
+    ResetPrinterSettings();
+    PrinterDialog dialog;
+    dialog.SetDataOf(10, std::string(c.stretch));
+    dialog.SetDataOf(12, std::string(c.resolution));
+    Press(dialog, tk::command::kOk);
+    EXPECT_EQ(tk::Event().CommandInfo, 1);
+    EXPECT_EQ(Printer().StretchX, formula::Real6(c.stretchX));
+    EXPECT_EQ(Printer().Resolution, c.dpi);
+  }
+}
+
+TEST_F(DialogTest, ThePortTakesEffectAlsoWhenCancelled) {
+  PrinterDialog dialog;
+  dialog.SetDataOf(7, std::uint16_t{9});
+  Press(dialog, 7);
+  EXPECT_EQ(PrinterPort(), "LPT2");
+  dialog.SetDataOf(1, std::uint16_t{6});
+  Press(dialog, tk::command::kCancel);
+  EXPECT_EQ(tk::Event().CommandInfo, 0);
+  EXPECT_EQ(PrinterPort(), "LPT2");
+  Press(dialog, tk::command::kOk);
+  EXPECT_EQ(tk::Event().CommandInfo, 3);
+}
+
+TEST_F(DialogTest, TheSearchDialogLeavesTheKeywordOrNothing) {
+  SearchDialog dialog;
+  dialog.SetDataOf(10101, std::string("Graph"));
+  Press(dialog, tk::command::kOk);
+  EXPECT_EQ(tk::Event().ChosenText, "Graph");
+  Press(dialog, tk::command::kCancel);
+  EXPECT_EQ(tk::Event().ChosenText, "");
+}
+
+TEST_F(DialogTest, TheFileDialogRefusesWildcardsAndFolders) {
+  for (auto [typed, result] :
+       {std::pair{"test.dat", "dir/test.dat"}, {"*.txt", ""}, {"a?.dat", ""}, {"../x.dat", ""}}) {
+    SCOPED_TRACE(typed);
+    FileDialog dialog("Daten speichern");
+    dialog.BuildContents("dir/", "*.dat");
+    dialog.SetDataOf(10101, std::string(typed));
+    Press(dialog, tk::command::kOk);
+    EXPECT_EQ(tk::Event().Command, 0);
+    tk::DataRecord name;
+    dialog.GetDataOf(10101, name);
+    EXPECT_EQ(std::get<std::string>(name), result);
+  }
+}
+
+}  // namespace
+}  // namespace vdx::output
