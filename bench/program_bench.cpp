@@ -32,6 +32,7 @@ void FreshState(const std::string& script) {
       vdx::platform::HeadlessBackend::FromString(script)));
 }
 
+// Counts the passes of its event loop; nothing else differs.
 class CountingApplication : public va::MainApplication {
  public:
   void Idle() override { ++passes; }
