@@ -66,20 +66,6 @@ std::pair<int, int> GraphCorner(MainApplication& app) {
   return {client.x1 + app.Plot().X1 - 10, client.y1 + app.Plot().Y1 - 10};
 }
 
-plot::AnalysisRequest ReadReportSettings(MainApplication& app) {
-  tk::Notebook& notebook = app.Notebook();
-  tk::DataRecord chosen;
-  notebook.GetDataOfPage(page::kAnalysis, analysis::kSelection, chosen);
-  const auto* item = std::get_if<std::uint16_t>(&chosen);
-  const int selection = item ? *item - analysis::kSelection : plot::kSelectF;
-  const auto text = [&](std::uint16_t command) {
-    return FieldText(notebook, page::kAnalysis, command);
-  };
-  return output::ReadAnalysisSettings(text(analysis::kFrom), text(analysis::kTo),
-                                      text(analysis::kStep),
-                                      formula::Text255(text(analysis::kFunction)), selection);
-}
-
 std::vector<formula::Text255> ReportHeader(MainApplication& app,
                                            const plot::AnalysisRequest& request,
                                            const formula::Text255& heading) {
@@ -176,7 +162,7 @@ void OnIntegrateOption(MainApplication& app) {
 
 void OnPrintReport(MainApplication& app) {
   if (AskPrinterType(app) == 0) return;
-  plot::AnalysisRequest request = ReadReportSettings(app);
+  plot::AnalysisRequest request = ReadAnalysisPage(app.Notebook());
   if (formula::MathError) return;
   const auto selected = static_cast<std::uint16_t>(analysis::kFunction + request.Selection - 1);
   const formula::Text255 heading(FieldText(app.Notebook(), page::kAnalysis, selected));

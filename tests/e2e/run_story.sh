@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays one story: the program runs headless over the story's script in a fresh folder
 # SHOTS (where its screenshots, printer spools and files land), then the story's checks run.
-# Usage: run_story.sh PROGRAM STORY SHOTS
+# Usage: run_story.sh PROGRAM STORY SHOTS [CALC]
 #
 # A story is a headless script (key, text, move, click, press, release, wait, shot, quit)
 # with "shot NAME.png" relative to SHOTS. Lines starting with "#:" are checks and settings:
@@ -15,12 +15,16 @@
 #   #: same A.png B.png
 #   #: missing NAME.png           the shot was never taken (the program ended before it)
 #   #: stderr TEXT                standard error contains TEXT
+#   #: run COMMAND                bash runs COMMAND in SHOTS after the program ended and must
+#                                 succeed; $CALC is the batch tool, $TOOLS the e2e folder
 # Without "#: args --no-intro" a story should wait about 20000 ms before its first input,
 # which would otherwise skip the intro; with it, about 200 ms, for the first picture.
 set -uo pipefail
 program=$1
 story=$2
 shots=$3
+export CALC=${4:-} TOOLS
+TOOLS=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$shots"
 mkdir -p "$shots"
@@ -50,7 +54,8 @@ while read -r line; do
   shot=${line#shot }
   [[ -f $shots/$shot ]] || { grep -q "^#: missing $shot$" "$story" || fail "no shot $shot"; }
 done < <(grep '^shot ' "$story")
-while read -r _ key a b c d; do
+while read -r line; do
+  read -r _ key a b c d <<<"$line"
   case $key in
     pixel) [[ $(pixel "$a" "$b" "$c") == "${d^^}" ]] || fail "$a ($b,$c) is $(pixel "$a" "$b" "$c"), not $d" ;;
     not-pixel) [[ $(pixel "$a" "$b" "$c") != "${d^^}" ]] || fail "$a ($b,$c) is $d" ;;
@@ -60,6 +65,7 @@ while read -r _ key a b c d; do
     same) compare -metric AE "$shots/$a" "$shots/$b" null: 2>/dev/null || fail "$a and $b differ" ;;
     missing) [[ -e $shots/$a ]] && fail "$a was taken, but the program should have ended" ;;
     stderr) grep -qF -- "$a${b:+ $b}${c:+ $c}${d:+ $d}" "$shots/stderr.txt" || fail "stderr lacks: $a $b $c $d" ;;
+    run) (cd "$shots" && bash -c "${line#\#: run }") >>"$shots/run.txt" 2>&1 || fail "run: ${line#\#: run }" ;;
     args | exit) ;;
     *) fail "unknown check: $key" ;;
   esac
