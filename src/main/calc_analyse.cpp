@@ -8,6 +8,7 @@
 #include "formula/state.h"
 #include "main/calc_commands.h"
 #include "main/calc_support.h"
+#include "output/input_conversion.h"
 #include "platform/codepage.h"
 #include "plot/curve_set.h"
 #include "plot/report.h"
@@ -36,23 +37,20 @@ const std::map<std::string, p::AnalysisKind> kWhat = {
 };
 const std::map<std::string, int> kOf = {{"f", 1}, {"f1", 2}, {"f2", 3}};
 
-// The analysis page's range fields and their start values.
-std::optional<f::Real6> RangeValue(const Arguments& a, const std::string& option,
-                                   double otherwise) {
-  const auto text = a.Option(option);
-  return text ? ReadValue(*text) : f::Real6(otherwise);
+// An option's text, or the start value of the analysis page's field.
+std::string FieldText(const Arguments& a, const std::string& option, const char* otherwise) {
+  return FromUser(a.Option(option).value_or(otherwise));
 }
 
-// The range fields read and the function compiled; nullopt when the engine rejects either.
+// The range fields and the function read as the analysis page reads them, the function
+// compiled; nullopt when the page would show the input error.
 std::optional<p::AnalysisRequest> ReadRequest(const Arguments& a, int of, p::CurveSet& curves) {
-  const auto from = RangeValue(a, "from", -10);
-  const auto to = RangeValue(a, "to", 10);
-  const auto step = RangeValue(a, "step", 0.1);
-  if (!from || !to || !step) return std::nullopt;
-  f::Text255 text = FromUser(a.positional[0]);
   f::MathError = false;
-  if (!curves.AddFunction(text)) return std::nullopt;
-  return p::AnalysisRequest{*from, *to, *step, text, of, p::AnalysisKind::kZeros};
+  auto request =
+      output::ReadAnalysisSettings(FieldText(a, "from", "-10"), FieldText(a, "to", "10"),
+                                   FieldText(a, "step", "0.1"), FromUser(a.positional[0]), of);
+  if (f::MathError || !curves.AddFunction(request.FunctionText)) return std::nullopt;
+  return request;
 }
 
 // The report's sections in the order of the "Drucken.." group.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "formula/formula.h"
 #include "formula/state.h"
 #include "main/calc_commands.h"
+#include "output/input_conversion.h"
 #include "platform/codepage.h"
 
 namespace vdx::calc::detail {
@@ -96,9 +96,7 @@ std::string FromUser(const std::string& utf8) {
 
 std::optional<f::Real6> ReadValue(const std::string& text) {
   f::MathError = false;
-  const auto formula = f::CompileFormula(FromUser(text));
-  if (f::MathError) return std::nullopt;
-  const f::Real6 v = formula->Evaluate(1.0);
+  const f::Real6 v = output::EvaluateInput(FromUser(text), true);
   if (f::MathError) return std::nullopt;
   return v;
 }

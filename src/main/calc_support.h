@@ -50,7 +50,8 @@ std::vector<std::string> SplitAtCommas(const std::string& text);
 // A text from the command line as the program's code page 437 bytes.
 std::string FromUser(const std::string& utf8);
 
-// A numeric field: its text compiled as a formula and evaluated at x = 1.
+// A value read as the pages read an input field (output::EvaluateInput); nullopt when
+// the field would show the input error.
 std::optional<formula::Real6> ReadValue(const std::string& text);
 
 // The analyse and report commands.

@@ -66,6 +66,7 @@ TEST_F(CalcPlot, RejectsAndRefusesWithoutAPicture) {
       {{"plot", "sin(", "--png", png}, kRejected},
       {{"plot", "x", "--coords", "1,2,1,3", "--png", png}, kRejected},  // empty system
       {{"plot", "x", "--point", "1,LN(0)", "--png", png}, kRejected},
+      {{"plot", "x", "--coords", "-5,-5,5,3000000000", "--png", png}, kRejected},
       {{"plot", "x", "--png", (dir / "no" / "such.png").string()}, kRejected},
       {{"plot", "x"}, kUsage},
       {{"plot", "x", "--kind", "g", "--png", png}, kUsage},

@@ -33,6 +33,7 @@ TEST(Calc, PrintsTheEnginesTexts) {
       {{"eval", "SIN(X)*1000000", "PI"}, "0\n"},
       {{"eval", "X^2", "-2.5"}, "6.25\n"},
       {{"eval", "X", "-2*PI"}, "-6.283185\n"},
+      {{"eval", "X", "2147483646"}, "2147483646\n"},
       {{"eval", "K*X+L", "2", "--k", "3", "--l", "-1"}, "5\n"},
       {{"eval", "G(X)+H(1)", "2", "--define", "g=x^2", "--define", "H=10*X"}, "14\n"},
       {{"normalize", "ä"}, "ä\n"},
@@ -52,7 +53,14 @@ TEST(Calc, RejectedInputPrintsTheErrorText) {
                                              {"normalize", "X/0"},
                                              {"derive", "SIN(X"},
                                              {"eval", "X", "1", "--define", "F=2X"},
-                                             {"eval", "K", "1", "--k", "LN(0)"}}) {
+                                             {"eval", "K", "1", "--k", "LN(0)"},
+                                             {"eval", "X", "3000000000"},
+                                             {"eval", "X", "-2147483647"},
+                                             {"eval", "K", "1", "--k", "2^31"},
+                                             {"analyse", "", "--what", "table"},
+                                             {"analyse", "  ", "--what", "zeros"},
+                                             {"analyse", "x", "--what", "zeros", "--to", "2^31"},
+                                             {"report", ""}}) {
     const CalcRun r = Calc(args);
     EXPECT_EQ(r.code, kRejected) << args[1];
     EXPECT_EQ(r.out, "");
