@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -146,12 +145,8 @@ std::vector<Text255> ResultLines(const AnalysisRequest& q, const AnalysisList& r
 }  // namespace
 
 Text255 FixedText(Real6 r, int width, int decimals) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, r.Value());
-  std::string digits = buf;
-  // A value that rounds to zero is shown unsigned, as NumToText shows it.
-  if (digits.starts_with('-') && digits.find_first_not_of("-0.") == std::string::npos)
-    digits.erase(0, 1);
+  std::string digits = formula::FixedDigits(std::fabs(r.Value()), decimals);
+  if (r.Value() < 0) digits.insert(0, "-");  // also where it rounds to zero: -0.000000
   if (digits.size() < static_cast<std::size_t>(width))
     digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
   return digits;

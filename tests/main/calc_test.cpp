@@ -83,12 +83,12 @@ TEST(Calc, AnalysePrintsTheResultListLines) {
       {{"analyse", "x^2", "--what", "table", "--of", "f1", "--from", "3", "--to", "3"},
        "(     3.000000 /     6.000000 )\n"},
       {{"analyse", "x^2", "--what", "monotony", "--from", "-2", "--to", "2", "--step", "0.5"},
-       "bis     0.000000 monoton fallend\nab      0.000000 steigend\n"},
+       "bis    -0.000000 monoton fallend\nab     -0.000000 steigend\n"},
       {{"analyse", "x^3", "--what", "inflections", "--of", "f2", "--step", "0.5"},
-       "(     0.000000 /     0.000000 )\n"},
+       "(    -0.000000 /     0.000000 )\n"},
       {{"analyse", "x^3-3*x", "--what", "extrema", "--of", "f2"}, ""},
       {{"analyse", "sin(x)", "--what", "zeros", "--from", "-PI/2", "--to", "2*PI/3"},
-       "(     0.000000 / 0 )\n"},
+       "(    -0.000000 / 0 )\n"},
       {{"analyse", "x", "--what", "integrals", "--from", "0", "--to", "1", "--step", "0.001"},
        "Die Funktion ist punktsymetrisch zum Koordinatenursprung.\n"
        "Die Funktion ist nicht achsensymetrisch zur Y-Achse.\n\nIntegrale\n-----------\n\n"

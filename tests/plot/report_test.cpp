@@ -31,16 +31,32 @@ std::string N(const char* number) {  // a number as r:12:6
 }
 
 TEST_F(ReportTest, LineFormats) {
-  EXPECT_EQ(FixedText(2, 12, 6), "    2.000000");
-  EXPECT_EQ(FixedText(-1234567.25, 12, 6), "-1234567.250000");  // longer: written in full
-  EXPECT_EQ(FixedText(-4e-7, 12, 6), "    0.000000");
-  EXPECT_EQ(FixedText(-6e-7, 12, 6), "   -0.000001");
+  const struct {
+    double value;
+    int width, decimals;
+    std::string text;
+  } numbers[] = {
+      {2, 12, 6, "    2.000000"},
+      {0, 12, 6, "    0.000000"},
+      {-1234567.25, 12, 6, "-1234567.250000"},  // longer: written in full
+      {-4e-7, 12, 6, "   -0.000000"},           // rounds to zero, keeps its sign
+      {-6e-7, 12, 6, "   -0.000001"},
+      {0.1234567891234, 12, 6, "    0.123457"},
+      // Digits only as far as a Real6 holds them: 11 significant, the rest "0".
+      {8250836.0139473, 12, 6, "8250836.013900"},
+      {-123456789.123456, 12, 6, "-123456789.120000"},
+      {99999.999999996, 12, 6, "100000.000000"},
+      {1e15, 8, 4, "1000000000000000.0000"},
+      {-3.00004, 8, 4, " -3.0000"},
+  };
+  for (const auto& n : numbers)
+    EXPECT_EQ(FixedText(n.value, n.width, n.decimals), n.text) << n.value;
   EXPECT_EQ(Lines("X-2", AnalysisKind::kZeros, 0, 10, 1),
             std::vector<Text255>{"( " + N("2.000000") + " / 0 )"});
   EXPECT_EQ(Lines("1-X^2", AnalysisKind::kExtrema, -2, 2, 0.5),
-            std::vector<Text255>{"Max (" + N("0.000000") + " /" + N("1.000000") + " )"});
+            std::vector<Text255>{"Max (" + N("-0.000000") + " /" + N("1.000000") + " )"});
   EXPECT_EQ(Lines("X^3", AnalysisKind::kInflections, -2, 2, 0.5),
-            std::vector<Text255>{"( " + N("0.000000") + " / " + N("0.000000") + " )"});
+            std::vector<Text255>{"( " + N("-0.000000") + " / " + N("0.000000") + " )"});
 }
 
 TEST_F(ReportTest, ValueTableIsCutAtTheEndOfTheInterval) {
