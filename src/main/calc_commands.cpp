@@ -118,6 +118,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Io io{out, err};
   if (args.empty()) return io.Usage();
+  if (args[0] == "--help" || args[0] == "-h") return io.Help();
   const auto command = Commands().find(args[0]);
   if (command == Commands().end()) return io.Usage();
   std::vector<std::string> known = command->second.options;

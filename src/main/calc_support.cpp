@@ -27,6 +27,7 @@ constexpr std::string_view kUsageText =
     "                      [--family k|l|m=FROM,TO,STEP]... [--colour N] [--png FILE]\n"
     "                      [--pcx FILE] [--print laser|24pin|9pin [--resolution R]\n"
     "                      [--stretch SX,SY] --out FILE] [--save-data FILE] [--load-data FILE]\n"
+    "       vorlandix-calc --help | -h\n"
     "every command also takes --load-functions FILE and --save-functions FILE\n";
 
 }  // namespace
@@ -78,6 +79,11 @@ int Io::FileError(std::string_view what, const std::string& path) const {
 int Io::Usage() const {
   err << kUsageText;
   return kUsage;
+}
+
+int Io::Help() const {
+  out << kUsageText;
+  return kOk;
 }
 
 std::vector<std::string> SplitAtCommas(const std::string& text) {

@@ -32,7 +32,8 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::size_t
                                const std::vector<std::string>& known,
                                const std::vector<std::string>& known_switches = {});
 
-// Where a command writes: results to out (UTF-8), error texts and usage to err.
+// Where a command writes: results and asked-for help to out (UTF-8), error texts and
+// usage to err.
 struct Io {
   std::ostream& out;
   std::ostream& err;
@@ -42,6 +43,8 @@ struct Io {
   // A file that could not be read or written; exits like a rejected input.
   int FileError(std::string_view what, const std::string& path) const;
   int Usage() const;
+  // The usage asked for: on out, exit 0.
+  int Help() const;
 };
 
 // The comma-separated parts of an option value, "a,b" as {"a", "b"}.

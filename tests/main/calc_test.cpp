@@ -157,6 +157,19 @@ TEST(Calc, ReportIsWhatThePrinterReceives) {
   EXPECT_EQ(Calc({"report", "x", "--step", "1E30"}).code, kRejected);
 }
 
+TEST(Calc, HelpGoesToStandardOutput) {
+  for (const char* ask : {"--help", "-h"}) {
+    const CalcRun r = Calc({ask});
+    EXPECT_EQ(r.code, kOk) << ask;
+    EXPECT_TRUE(r.out.starts_with("usage: vorlandix-calc normalize TEXT\n")) << ask;
+    EXPECT_EQ(r.err, "") << ask;
+  }
+  const CalcRun wrong = Calc({"--helps"});
+  EXPECT_EQ(wrong.code, kUsage);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_TRUE(wrong.err.starts_with("usage: vorlandix-calc normalize TEXT\n"));
+}
+
 TEST(Calc, UsageErrorsExitTwo) {
   for (const auto& args :
        std::vector<std::vector<std::string>>{{},
