@@ -42,9 +42,10 @@ std::string FieldText(const Arguments& a, const std::string& option, const char*
   return FromUser(a.Option(option).value_or(otherwise));
 }
 
-// The range fields and the function read as the analysis page reads them, the function
-// compiled; nullopt when the page would show the input error.
+// The definitions and family constants set, the range fields and the function read as the
+// analysis page reads them, the function compiled; nullopt when the engine rejects any.
 std::optional<p::AnalysisRequest> ReadRequest(const Arguments& a, int of, p::CurveSet& curves) {
+  if (!ReadConstantsAndDefinitions(a)) return std::nullopt;
   f::MathError = false;
   auto request =
       output::ReadAnalysisSettings(FieldText(a, "from", "-10"), FieldText(a, "to", "10"),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formula/formula.h"
 #include "formula/state.h"
 #include "main/calc_commands.h"
 #include "output/input_conversion.h"
@@ -20,8 +21,10 @@ constexpr std::string_view kUsageText =
     "       vorlandix-calc analyse TEXT --what zeros|table|extrema|inflections|monotony|"
     "integrals\n"
     "                      [--of f|f1|f2] [--from A] [--to B] [--step S]\n"
+    "                      [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n"
     "       vorlandix-calc report TEXT [--of f|f1|f2] [--from A] [--to B] [--step S]\n"
     "                      [--sections zeros,table,extrema,inflections,monotony,integrals]\n"
+    "                      [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n"
     "       vorlandix-calc plot TEXT [--kind f|f1|f2|int-f|int-f1|int-f2] [--point X,Y]\n"
     "                      [--coords MINX,MINY,MAXX,MAXY] [--grid] [--labels]\n"
     "                      [--family k|l|m=FROM,TO,STEP]... [--colour N] [--png FILE]\n"
@@ -29,6 +32,27 @@ constexpr std::string_view kUsageText =
     "                      [--stretch SX,SY] --out FILE] [--save-data FILE] [--load-data FILE]\n"
     "       vorlandix-calc --help | -h\n"
     "every command also takes --load-functions FILE and --save-functions FILE\n";
+
+bool SetFamilyConstant(const Arguments& a, const std::string& name, f::Real6& target) {
+  const auto text = a.Option(name);
+  if (!text) return true;
+  const auto v = ReadValue(*text);
+  if (v) target = *v;
+  return v.has_value();
+}
+
+bool DefineAll(const Arguments& a) {
+  const auto [begin, end] = a.options.equal_range("define");
+  for (auto it = begin; it != end; ++it) {
+    const std::string& d = it->second;
+    const std::size_t eq = d.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == d.size()) return false;
+    f::MathError = false;
+    f::DefineFunction(FromUser(d.substr(0, eq)), FromUser(d.substr(eq + 1)));
+    if (f::MathError) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -105,6 +129,11 @@ std::optional<f::Real6> ReadValue(const std::string& text) {
   const f::Real6 v = output::EvaluateInput(FromUser(text), true);
   if (f::MathError) return std::nullopt;
   return v;
+}
+
+bool ReadConstantsAndDefinitions(const Arguments& a) {
+  return DefineAll(a) && SetFamilyConstant(a, "k", f::FamilyK) &&
+         SetFamilyConstant(a, "l", f::FamilyL) && SetFamilyConstant(a, "m", f::FamilyM);
 }
 
 }  // namespace vdx::calc::detail

@@ -57,6 +57,10 @@ std::string FromUser(const std::string& utf8);
 // the field would show the input error.
 std::optional<formula::Real6> ReadValue(const std::string& text);
 
+// --define NAME=TEXT (each defines a user function) and the family constants --k, --l
+// and --m (values as ReadValue reads them); false when the engine rejects one.
+bool ReadConstantsAndDefinitions(const Arguments& a);
+
 // The analyse and report commands.
 int Analyse(const Arguments& a, const Io& io);
 int Report(const Arguments& a, const Io& io);

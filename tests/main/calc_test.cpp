@@ -103,6 +103,43 @@ TEST(Calc, AnalysePrintsTheResultListLines) {
   }
 }
 
+TEST(Calc, FamilyConstantsAndDefinitionsReachTheAnalyses) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"analyse", "k*x^2-4", "--k", "2", "--what", "zeros"},
+       "(    -1.414214 / 0 )\n(     1.414214 / 0 )\n"},
+      {{"analyse", "k*x^3+l*x", "--k", "1", "--l", "-3", "--what", "extrema", "--from", "-5",
+        "--to", "5", "--step", "0.5"},
+       "Max (   -1.000000 /    2.000000 )\nMin (    1.000000 /   -2.000000 )\n"},
+      {{"analyse", "x^3-m*x^2", "--m", "3", "--what", "inflections", "--step", "0.5"},
+       "(     1.000000 /    -2.000000 )\n"},
+      {{"analyse", "k*x^3-l*x", "--k", "1", "--l", "12", "--what", "monotony", "--from", "-5",
+        "--to", "5", "--step", "0.5"},
+       "bis    -2.000000 monoton steigend\nbis     2.000000 monoton fallend\n"
+       "ab      2.000000 steigend\n"},
+      {{"analyse", "g(x)", "--define", "g=x^2-1", "--what", "zeros"},
+       "(    -1.000000 / 0 )\n(     1.000000 / 0 )\n"},
+  };
+  for (const auto& c : cases) {
+    const CalcRun r = Calc(c.args);
+    EXPECT_EQ(r.code, kOk) << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.err, "");
+  }
+  const CalcRun area = Calc({"analyse", "k*x^2", "--k", "2", "--what", "integrals", "--from", "0",
+                             "--to", "3", "--step", "0.001"});
+  EXPECT_NE(area.out.find("Flächenintegral  :   18.000000\n"), std::string::npos) << area.out;
+  const CalcRun report = Calc({"report", "k*x^2-4", "--k", "2", "--sections", "zeros"});
+  EXPECT_NE(report.out.find("(    -1.414214 / 0 )\r\n"), std::string::npos) << report.out;
+  for (const auto& rejected : std::vector<std::vector<std::string>>{
+           {"analyse", "k*x", "--k", "LN(0)", "--what", "zeros"},
+           {"analyse", "x", "--define", "F=2X", "--what", "zeros"},
+           {"report", "m*x", "--m", "3000000000"}})
+    EXPECT_EQ(Calc(rejected).code, kRejected) << rejected[1];
+}
+
 TEST(Calc, AnalyseRejectsWhatItCannotTake) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"analyse", "SIN(X", "--what", "zeros"},
