@@ -9,7 +9,9 @@
 #include "main/calc_commands.h"
 #include "main/calc_support.h"
 #include "output/input_conversion.h"
+#include "output/report_header.h"
 #include "platform/codepage.h"
+#include "plot/analysis.h"
 #include "plot/curve_set.h"
 #include "plot/report.h"
 
@@ -75,25 +77,6 @@ std::optional<std::vector<p::AnalysisKind>> Sections(const Arguments& a) {
   return chosen;
 }
 
-const char* const kCaptions[] = {"f(x)  =", "f'(x) =", "f''(x)="};
-
-// The header job of the printed report: the function, the range and the derivatives.
-std::vector<f::Text255> ReportHeader(const p::CurveSet& curves, const p::AnalysisRequest& r) {
-  std::vector<f::Text255> lines = {f::Text255("Kurvendiskussion der Funktion y=") +
-                                       curves.CurveText(r.FunctionText, r.Selection).view(),
-                                   f::Text255("im Bereich von x=") +
-                                       p::FixedText(r.From, 8, 4).view() +
-                                       " bis x=" + p::FixedText(r.To, 8, 4).view(),
-                                   "", ""};
-  if (r.Selection == 1) {
-    for (int derivative : {2, 3})
-      lines.push_back(f::Text255(kCaptions[derivative - 1]) +
-                      curves.CurveText(r.FunctionText, derivative).view());
-  }
-  lines.insert(lines.end(), {"", ""});
-  return lines;
-}
-
 }  // namespace
 
 // The text the printer receives for the printed report: the header, then one section for
@@ -105,8 +88,13 @@ int Report(const Arguments& a, const Io& io) {
   p::CurveSet curves;
   auto request = ReadRequest(a, *of, curves);
   if (!request) return io.Rejected();
-  std::string printed = p::PrinterText(ReportHeader(curves, *request));
-  const f::Text255 heading = curves.CurveText(request->FunctionText, *of);
+  const f::Text255& function = request->FunctionText;
+  const output::CurveTexts texts = {curves.CurveText(function, p::kSelectF),
+                                    curves.CurveText(function, p::kSelectF1),
+                                    curves.CurveText(function, p::kSelectF2)};
+  std::string printed =
+      p::PrinterText(output::ReportHeaderLines(texts, *of, request->From, request->To));
+  const f::Text255& heading = texts[static_cast<std::size_t>(*of - 1)];
   for (const p::AnalysisKind kind : *sections) {
     request->Kind = kind;
     const auto section = p::PrinterSection(curves, *request, heading);

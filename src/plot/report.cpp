@@ -93,15 +93,9 @@ AnalysisList RunAnalysis(const CurveSet& curves, const AnalysisRequest& q) {
   return {};
 }
 
-// The sample count is a 16-bit number: a wider interval is tested up to its limit.
-std::int16_t SymmetrySamples(Real6 to) {
-  const double n = std::round(std::fabs(to.Value()));
-  return static_cast<std::int16_t>(std::min<double>(n, std::numeric_limits<std::int16_t>::max()));
-}
-
 std::vector<Text255> SymmetryAndIntegralLines(const CurveSet& curves, const AnalysisRequest& q) {
   const SymmetryAnswers s =
-      TestSymmetry(curves, SymmetrySamples(q.To), q.Step, q.FunctionText, q.Selection);
+      TestSymmetry(curves, SymmetrySampleCount(q.To), q.Step, q.FunctionText, q.Selection);
   const IntegralValues v = Integrals(curves, q.From, q.To, q.Step, q.FunctionText, q.Selection);
   const std::string is = "Die Funktion ist ";
   const std::string point = s.Point ? "" : "nicht ";
@@ -144,9 +138,14 @@ std::vector<Text255> ResultLines(const AnalysisRequest& q, const AnalysisList& r
 
 }  // namespace
 
+std::int16_t SymmetrySampleCount(Real6 to) {
+  const double n = std::round(std::fabs(to.Value()));
+  return static_cast<std::int16_t>(std::min<double>(n, std::numeric_limits<std::int16_t>::max()));
+}
+
 Text255 FixedText(Real6 r, int width, int decimals) {
   std::string digits = formula::FixedDigits(std::fabs(r.Value()), decimals);
-  if (r.Value() < 0) digits.insert(0, "-");  // also where it rounds to zero: -0.000000
+  if (r.Value() < 0) digits.insert(digits.begin(), '-');  // also where it rounds to zero: -0.000000
   if (digits.size() < static_cast<std::size_t>(width))
     digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
   return digits;

@@ -32,6 +32,11 @@ struct AnalysisRequest {
 // Rows the value table computes; the report shows those up to the end of the interval.
 inline constexpr std::int16_t kValueTableRows = 200;
 
+// How many points the symmetry test compares for an interval that ends at to: Round(|to|),
+// halves away from zero; the count is a 16-bit number, so a wider interval is tested up
+// to its limit.
+std::int16_t SymmetrySampleCount(formula::Real6 to);
+
 // The number r right-aligned in a field of width characters with the given decimals.
 Text255 FixedText(formula::Real6 r, int width, int decimals);
 

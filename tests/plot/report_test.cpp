@@ -59,6 +59,14 @@ TEST_F(ReportTest, LineFormats) {
             std::vector<Text255>{"( " + N("-0.000000") + " / " + N("0.000000") + " )"});
 }
 
+TEST(SymmetrySampleCount, IsTheRoundedEndOfTheIntervalWithinSixteenBits) {
+  const struct {
+    double to;
+    int count;
+  } cases[] = {{3, 3}, {-3.6, 4}, {2.5, 3}, {-2.5, 3}, {0.4, 0}, {32767.4, 32767}, {1e9, 32767}};
+  for (const auto& c : cases) EXPECT_EQ(SymmetrySampleCount(c.to), c.count) << c.to;
+}
+
 TEST_F(ReportTest, ValueTableIsCutAtTheEndOfTheInterval) {
   const std::vector<Text255> lines = Lines("X^2", AnalysisKind::kValueTable, -1, 1, 0.5);
   const std::vector<Text255> want = {
