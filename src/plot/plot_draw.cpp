@@ -70,6 +70,11 @@ bool PlotView::InsideClipView() const {
   return X1 >= 0 && Y1 >= 0 && X2 <= vp.x2 - vp.x1 && Y2 <= vp.y2 - vp.y1;
 }
 
+ScreenRect PlotView::BoundsOnScreen() const {
+  const platform::ClipView vp = Device().CurrentClipView();
+  return {vp.x1 + X1, vp.y1 + Y1, vp.x1 + X2, vp.y1 + Y2};
+}
+
 void PlotView::Draw() {
   if (picture_valid_) {
     toolkit::PointerHidden hidden;

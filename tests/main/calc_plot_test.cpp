@@ -115,5 +115,43 @@ TEST_F(CalcPlot, PicturesHardcopiesAndDataFiles) {
   EXPECT_TRUE(PngWritten());
 }
 
+int Word(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
+}
+
+// The plot view stands at (19,56)-(609,446) on the graph page.
+TEST_F(CalcPlot, PictureAndHardcopyTakeThePlotViewWhole) {
+  const auto pcx = dir / "graph.pcx";
+  const auto laser = dir / "laser.prn";
+  ASSERT_EQ(Calc({"plot", "x", "--pcx", pcx.string(), "--print", "laser", "--out", laser.string()}),
+            kOk);
+  const std::string header = Contents(pcx).substr(0, 12);
+  ASSERT_EQ(header.size(), 12u);
+  EXPECT_EQ(Word(header, 4), 16);  // the byte boundary left of the view
+  EXPECT_EQ(Word(header, 6), 56);
+  EXPECT_EQ(Word(header, 8), 609);
+  EXPECT_EQ(Word(header, 10), 446);
+
+  // Rows of 76 bytes from x = 16; pixels beside the view print white, not as bars.
+  const std::string job = Contents(laser);
+  const std::string start = "\x1B*t75R\x1B*r0A", row = " \x1B*b76W";
+  ASSERT_EQ(job.substr(0, start.size()), start);
+  std::vector<std::string> rows;
+  for (std::size_t at = start.size(); job.compare(at, row.size(), row) == 0;
+       at += row.size() + 76) {
+    rows.push_back(job.substr(at + row.size(), 76));
+  }
+  ASSERT_EQ(rows.size(), 391u);
+  for (const std::string& r : rows) {
+    ASSERT_EQ(r.size(), 76u);
+    EXPECT_EQ(r[0] & 0xE0, 0);
+    EXPECT_EQ(r[74] & 0x3F, 0);
+    EXPECT_EQ(r[75], 0);
+  }
+  // The y arrow's tip stands 4 rows below the view's top.
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(rows[y], std::string(76, '\0')) << y;
+  EXPECT_NE(rows[4], std::string(76, '\0'));
+}
+
 }  // namespace
 }  // namespace vdx::calc
