@@ -16,6 +16,7 @@
 #include "output/own_files.h"
 #include "output/pcx.h"
 #include "output/printer_settings.h"
+#include "platform/files.h"
 #include "platform/graphics_device.h"
 #include "platform/png.h"
 #include "platform/printer.h"
@@ -227,10 +228,12 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   return true;
 }
 
-// The byte stream the printer receives for "Drucke {B}ild", into a fresh file.
+// The byte stream the printer receives for "Drucke {B}ild", saved as the file (or written
+// into the device) the user named.
 bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::string& file) {
-  std::remove(file.c_str());
-  platform::SetSpoolTarget(1, {file, {}});
+  const auto job = std::make_shared<std::vector<std::uint8_t>>();
+  const platform::SpoolTarget before = platform::GetSpoolTarget(1);
+  platform::SetSpoolTarget(1, {{}, {}, job});
   output::PrinterPort() = "LPT1";
   const p::ScreenRect r = page.ViewOnScreen();
   output::HardcopyResult result = output::HardcopyResult::Printed;
@@ -244,7 +247,8 @@ bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::string& fi
     default:
       result = output::Hardcopy9Pin(s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
   }
-  return result == output::HardcopyResult::Printed;
+  platform::SetSpoolTarget(1, before);
+  return result == output::HardcopyResult::Printed && platform::ReplaceFile(file, *job);
 }
 
 // Every output the options ask for; the name of the first that failed, or nullopt.

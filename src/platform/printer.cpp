@@ -59,6 +59,10 @@ bool PrinterJob::Open(std::string_view portName) {
   if (port == 0) return false;
   const SpoolTarget target = Targets()[port - 1];
   failed_ = false;
+  if (target.capture) {
+    capture_ = target.capture;
+    return true;
+  }
   if (target.command.empty()) {
     file_ = std::fopen(target.file.c_str(), "ab");
     return file_ != nullptr;
@@ -101,6 +105,10 @@ bool PrinterJob::Open(std::string_view portName) {
 }
 
 bool PrinterJob::Write(std::string_view bytes) {
+  if (capture_ != nullptr) {
+    capture_->insert(capture_->end(), bytes.begin(), bytes.end());
+    return true;
+  }
   if (file_ == nullptr) return false;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
   return !failed_;
@@ -112,6 +120,7 @@ bool PrinterJob::Write(std::span<const unsigned char> bytes) {
 
 bool PrinterJob::Close() {
   bool ok = !failed_;
+  capture_.reset();
   if (file_ != nullptr) {
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;

@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main/calc_commands.h"
@@ -151,6 +156,75 @@ TEST_F(CalcPlot, PictureAndHardcopyTakeThePlotViewWhole) {
   // The y arrow's tip stands 4 rows below the view's top.
   for (int y = 0; y < 4; ++y) EXPECT_EQ(rows[y], std::string(76, '\0')) << y;
   EXPECT_NE(rows[4], std::string(76, '\0'));
+}
+
+// A FIFO's reader that takes everything written until Finish.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::filesystem::path& fifo)
+      : read_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK)),
+        // Held open so the reader sees no end before the job has come.
+        keep_(::open(fifo.c_str(), O_WRONLY)) {
+    ::fcntl(read_, F_SETFL, 0);
+    thread_ = std::thread([this] {
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(read_, buffer, sizeof buffer)) > 0;) bytes_.append(buffer, n);
+    });
+  }
+  std::string Finish() {
+    ::close(keep_);
+    thread_.join();
+    ::close(read_);
+    return bytes_;
+  }
+
+ private:
+  int read_, keep_;
+  std::string bytes_;
+  std::thread thread_;
+};
+
+// Printing into --out never deletes what the path names.
+TEST_F(CalcPlot, PrintingIntoAFileReplacesItAndWritesDevicesInPlace) {
+  namespace fs = std::filesystem;
+  const fs::path file = dir / "job.prn", fifo = dir / "fifo", folder = dir / "folder";
+  const std::vector<std::string> print = {"plot", "x", "--print", "laser", "--out"};
+  auto printTo = [&](const fs::path& out) {
+    std::vector<std::string> args = print;
+    args.push_back(out.string());
+    return Calc(args);
+  };
+  std::ofstream(file) << "an older job";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(printTo(file), kOk);
+  EXPECT_EQ(Contents(file).substr(0, 6), "\x1B*t75R");  // the job alone
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FifoReader reader(fifo);
+  ASSERT_EQ(printTo(fifo), kOk);
+  EXPECT_TRUE(reader.Finish() == Contents(file));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  fs::create_directory(folder);
+  EXPECT_EQ(printTo(folder), kRejected);
+  EXPECT_TRUE(fs::is_directory(folder));
+
+  if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(printTo(dir / "null"), kOk);
+    EXPECT_TRUE(fs::is_character_file(dir / "null"));
+  }
+}
+
+// A pipe that nobody reads would make the job wait for ever.
+TEST_F(CalcPlot, APipeWithoutAReaderFailsAtOnce) {
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string err;
+  EXPECT_EQ(Calc({"plot", "x", "--print", "9pin", "--out", fifo.string()}, &err), kRejected);
+  EXPECT_NE(err.find("Datei nicht schreibbar: " + fifo.string()), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace

@@ -84,5 +84,20 @@ TEST_F(PrinterTest, ACommandThatEndsEarlyFailsTheJobAndLeavesTheProgramRunning) 
   EXPECT_FALSE(written && job.Close());
 }
 
+TEST_F(PrinterTest, ACapturingPortCollectsItsJobsForTheCaller) {
+  const auto captured = std::make_shared<std::vector<std::uint8_t>>();
+  SetSpoolTarget(1, SpoolTarget{"", {}, captured});
+  for (const char* text : {"one", "two"}) {
+    PrinterJob job;
+    ASSERT_TRUE(job.Open("LPT1"));
+    EXPECT_TRUE(job.IsOpen());
+    EXPECT_TRUE(job.Write(text));
+    EXPECT_TRUE(job.Close());
+    EXPECT_FALSE(job.Write("after the end"));
+  }
+  EXPECT_EQ(std::string(captured->begin(), captured->end()), "onetwo");
+  EXPECT_FALSE(fs::exists("LPT1.PRN"));
+}
+
 }  // namespace
 }  // namespace vdx::platform
