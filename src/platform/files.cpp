@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 namespace vdx::platform {
 
@@ -100,17 +101,28 @@ bool ReplaceRegular(const fs::path& path, mode_t mode, std::span<const std::uint
 
 }  // namespace
 
+std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t limit) {
+  // Without O_NONBLOCK the open of a pipe would wait for a writer.
+  Descriptor in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[64 * 1024];
+  while (bytes.size() < limit) {
+    const ssize_t n = ::read(in.Get(), buffer, std::min(sizeof buffer, limit - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  return bytes;
+}
+
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
                                                        std::size_t maxSize) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  char buffer[64 * 1024];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > maxSize) return std::nullopt;
-  }
-  if (in.bad()) return std::nullopt;
+  // One byte more than allowed tells a file that is too large.
+  auto bytes = ReadFileStart(path, maxSize < SIZE_MAX ? maxSize + 1 : maxSize);
+  if (bytes && bytes->size() > maxSize) return std::nullopt;
   return bytes;
 }
 

@@ -217,14 +217,29 @@ TEST_F(CalcPlot, PrintingIntoAFileReplacesItAndWritesDevicesInPlace) {
   }
 }
 
-// A pipe that nobody reads would make the job wait for ever.
-TEST_F(CalcPlot, APipeWithoutAReaderFailsAtOnce) {
+// A pipe nobody writes or reads would make the tool wait for ever; the alarm ends the test
+// instead.
+TEST_F(CalcPlot, PipesAreRefusedAtOnce) {
   const auto fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::string err;
-  EXPECT_EQ(Calc({"plot", "x", "--print", "9pin", "--out", fifo.string()}, &err), kRejected);
-  EXPECT_NE(err.find("Datei nicht schreibbar: " + fifo.string()), std::string::npos) << err;
-  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"plot", "x", "--print", "9pin", "--out", fifo.string()}, "Datei nicht schreibbar: "},
+      {{"plot", "--load-data", fifo.string(), "--png", png},
+       "Datei nicht lesbar oder keine Datendatei: "},
+      {{"plot", "x", "--png", png, "--load-functions", fifo.string()},
+       "Datei nicht lesbar oder keine Funktionsdatei: "},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    ::alarm(10);
+    EXPECT_EQ(Calc(c.args, &err), kRejected) << c.args[2];
+    ::alarm(0);
+    EXPECT_NE(err.find(c.message + fifo.string()), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  }
 }
 
 }  // namespace

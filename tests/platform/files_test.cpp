@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,31 @@ TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_TRUE(fs::is_symlink(root / "link.bin"));
     EXPECT_EQ(Names(), (std::set<std::string>{"data.bin", "link.bin"})) << path;
   }
+}
+
+TEST_F(Files, TheStartOfAFile) {
+  const std::string file = (root / "data.bin").string();
+  ASSERT_TRUE(ReplaceFile(file, first));
+  EXPECT_EQ(ReadFileStart(file, 2), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(ReadFileStart(file, 10), first);
+  EXPECT_FALSE(ReadFileStart((root / "missing").string(), 10));
+}
+
+// A pipe without a writer would make an ordinary open wait for ever; the alarm ends the
+// test instead.
+TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
+  const fs::path fifo = root / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::alarm(10);
+  for (const fs::path& path : {fifo, fs::path("/dev/null"), root}) {
+    EXPECT_FALSE(ReadFileBytes(path.string(), 100)) << path;
+    EXPECT_FALSE(ReadFileStart(path.string(), 100)) << path;
+  }
+  EXPECT_FALSE(ReplaceFile(fifo.string(), first));  // nobody reads it
+  EXPECT_FALSE(ReplaceFile(root.string(), first));
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_directory(root));
 }
 
 }  // namespace
