@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 
@@ -48,6 +50,28 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// A reader that goes away mid-way would end the program with SIGPIPE: while this lives,
+// the write fails with EPIPE instead, and the signal it raised is taken back.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~PipeSignalHeld() {
+    const timespec now{};
+    while (sigtimedwait(&pipe_, nullptr, &now) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_{}, old_{};
+};
+
 // Blocking again after an open that must not wait for the other end of a pipe.
 bool MakeBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
@@ -77,6 +101,7 @@ mode_t NewFileMode() {
 // at once.
 bool WriteInPlace(const fs::path& path, std::span<const std::uint8_t> bytes) {
   Descriptor out(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const PipeSignalHeld held;
   return out.Valid() && MakeBlocking(out.Get()) && WriteAll(out.Get(), bytes) && out.Close();
 }
 
