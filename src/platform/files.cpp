@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Closes the descriptor when it leaves scope; Release keeps it open for an explicit close.
+// An open file descriptor. Invariant: owns fd_ (or holds -1) and closes it at its end,
+// unless Close did so first.
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -50,8 +51,9 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-// A reader that goes away mid-way would end the program with SIGPIPE: while this lives,
-// the write fails with EPIPE instead, and the signal it raised is taken back.
+// A reader that goes away mid-way would end the program with SIGPIPE. Invariant: while
+// this lives the signal is blocked, so the write fails with EPIPE; its end takes back the
+// signal that write raised.
 class PipeSignalHeld {
  public:
   PipeSignalHeld() {
@@ -130,7 +132,10 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, 
   // Without O_NONBLOCK the open of a pipe would wait for a writer.
   Descriptor in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info {};
-  if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      !MakeBlocking(in.Get())) {
+    return std::nullopt;
+  }
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[64 * 1024];
   while (bytes.size() < limit) {
