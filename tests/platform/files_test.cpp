@@ -1,6 +1,5 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <thread>
 
 #include "temp_folder.h"
 
@@ -111,21 +109,12 @@ TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
   EXPECT_TRUE(fs::is_directory(root));
 }
 
-// The reader takes one byte and goes; the program writing to it must live on.
+// The program writing to it must live on.
 TEST_F(Files, AReaderThatGoesAwayFailsTheSave) {
   const fs::path fifo = root / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  const int writer = ::open(fifo.c_str(), O_WRONLY);  // so the reader sees no end at first
-  ::fcntl(reader, F_SETFL, 0);
-  std::thread leaving([reader] {
-    char byte = 0;
-    EXPECT_EQ(::read(reader, &byte, 1), 1);
-    ::close(reader);
-  });
+  const LeavingReader reader(fifo);
   EXPECT_FALSE(ReplaceFile(fifo.string(), std::vector<std::uint8_t>(1 << 20, 1)));
-  leaving.join();
-  ::close(writer);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace vdx::platform {
 
@@ -35,5 +37,32 @@ inline std::optional<bool> SavedWithTinyFileLimit(const std::function<bool()>& s
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return std::nullopt;
   return WEXITSTATUS(status) == 1;
 }
+
+// The reader of a FIFO that takes one byte and goes away, as a printer switched off in the
+// middle of a job. Invariant: a writer holds the FIFO open until the reader has gone, so
+// the reader never sees an end before the first byte.
+class LeavingReader {
+ public:
+  explicit LeavingReader(const std::filesystem::path& fifo)
+      : reader_(open(fifo.c_str(), O_RDONLY | O_NONBLOCK)), writer_(open(fifo.c_str(), O_WRONLY)) {
+    fcntl(reader_, F_SETFL, 0);
+    thread_ = std::thread([this] {
+      char byte = 0;
+      EXPECT_EQ(read(reader_, &byte, 1), 1);
+      close(reader_);
+    });
+  }
+  // Without anything written, the reader then sees the end and the test fails, not hangs.
+  ~LeavingReader() {
+    close(writer_);
+    thread_.join();
+  }
+  LeavingReader(const LeavingReader&) = delete;
+  LeavingReader& operator=(const LeavingReader&) = delete;
+
+ private:
+  int reader_, writer_;
+  std::thread thread_;
+};
 
 }  // namespace vdx::platform
