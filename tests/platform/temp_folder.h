@@ -39,8 +39,8 @@ inline std::optional<bool> SavedWithTinyFileLimit(const std::function<bool()>& s
 }
 
 // The reader of a FIFO that takes one byte and goes away, as a printer switched off in the
-// middle of a job. Invariant: a writer holds the FIFO open until the reader has gone, so
-// the reader never sees an end before the first byte.
+// middle of a job. Invariant: until its end the FIFO has a writer of its own, so the reader
+// sees no end before the first byte.
 class LeavingReader {
  public:
   explicit LeavingReader(const std::filesystem::path& fifo)
