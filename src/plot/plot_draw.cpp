@@ -70,6 +70,11 @@ bool PlotView::InsideClipView() const {
   return X1 >= 0 && Y1 >= 0 && X2 <= vp.x2 - vp.x1 && Y2 <= vp.y2 - vp.y1;
 }
 
+ScreenRect PlotView::BoundsOnScreen() const {
+  const platform::ClipView vp = Device().CurrentClipView();
+  return {vp.x1 + X1, vp.y1 + Y1, vp.x1 + X2, vp.y1 + Y2};
+}
+
 void PlotView::Draw() {
   if (picture_valid_) {
     toolkit::PointerHidden hidden;
@@ -209,8 +214,10 @@ void PlotView::DrawYLabels(int shift) {
   if (!(s > Real6())) return;
   device.SetTextAlign(2, 1);
   const int last = ScreenY(NearestMultiple(labels_range_.maxy, s));
-  Real6 v = std::max(NearestMultiple(labels_range_.miny, s), NearestMultiple(coords_.miny, s) - s);
-  for (int n = 0; n < kMaxMarks; ++n, v += s) {
+  Real6 k = std::max(Real6(std::round((labels_range_.miny / s).Value())),
+                     Real6(std::round((coords_.miny / s).Value()) - 1));
+  for (int n = 0; n < kMaxMarks; ++n, k += Real6(1.0)) {
+    const Real6 v = k * s;
     const int q = ScreenY(v);
     if (!(q > Y1 + 3 && q > last)) break;
     if (q != o.y && q < Y2 - 11) device.DrawText(o.x - 3 + shift, q, CutDecimals(v, 2));
