@@ -363,6 +363,9 @@ void DocumentWindow::HandleEvent() {
     UseWindowRect();
     event.MouseX -= X1;
     event.MouseY -= Y1;
+    // A client view hit by this step is not the frame's: a group without children would
+    // press it again at the frame's coordinates.
+    event.HitView = nullptr;
     FrameViews->HandleEvent();
     if (event.HitView) {
       const int hit = FrameViews->Children().IndexOf(event.HitView);
