@@ -358,11 +358,11 @@ bool Application::InputWaiting() {
 
 void Application::Run() {
   auto& event = Event();
-  PollMouse();
+  PollForInput();
   // The first pass works on the position just remembered: a press it showed is not lost.
   bool polled = true;
   while (!event.EndModal) {
-    if (!polled) PollMouse();
+    if (!polled) PollForInput();
     polled = false;
     Idle();
     if (!InputWaiting()) {
@@ -390,7 +390,7 @@ void Application::ExecModal(Window& dialog) {
   // A dialog opened from within a step takes its own steps from the live devices.
   FollowLivePointer();
   while (!event.EndModal) {
-    PollMouse();
+    PollForInput();
     Idle();
     if (!InputWaiting()) {
       if (platform::QuitRequested()) break;

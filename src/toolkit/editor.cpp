@@ -722,7 +722,7 @@ void Editor::Edit() {
   bool handBack = false;
   int clickX = 0, clickY = 0;
   while (true) {
-    PollMouse();
+    PollForInput();
     // Keys typed before the input ended are still read.
     if (!KeyIsWaiting() && platform::QuitRequested()) break;
     if (KeyIsWaiting()) {

@@ -87,6 +87,9 @@ struct WindowingState {
   // A click that a modal loop did not use, for the next poll outside a step.
   bool ClickHandedBack = false;
   int HandedX = 0, HandedY = 0, HandedButtons = 0;
+  // PollForInput reported the press that is still held; it shows again only after the
+  // buttons were up, unless the control it reached repeats while held.
+  bool PressUsed = false;
 };
 
 }  // namespace vdx::toolkit

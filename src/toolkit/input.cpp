@@ -31,7 +31,9 @@ void PollMouse() {
     return;
   }
   if (w.ClickHandedBack) {
+    // A press the loop did not use is reported anew.
     Windowing().ClickHandedBack = false;
+    Windowing().PressUsed = false;
     event.MouseX = w.HandedX;
     event.MouseY = w.HandedY;
     event.MouseButtons = w.HandedButtons;
@@ -43,6 +45,23 @@ void PollMouse() {
   event.MouseX = m.x;
   event.MouseY = m.y;
   event.MouseButtons = m.buttons;
+  if (m.buttons == 0) Windowing().PressUsed = false;
+}
+
+void PollForInput() {
+  PollMouse();
+  auto& event = Event();
+  auto& w = Windowing();
+  if (w.InStep || event.MouseButtons == 0) return;
+  if (w.PressUsed) {
+    event.MouseButtons = 0;
+  } else {
+    w.PressUsed = true;
+  }
+}
+
+void RepeatWhileHeld() {
+  Windowing().PressUsed = false;
 }
 
 void BeginStep() {

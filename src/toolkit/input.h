@@ -19,6 +19,11 @@ class PointerHidden {
 // Position and buttons of the pointer into Event, in screen coordinates; during an input step
 // those of the step's start.
 void PollMouse();
+// PollMouse for the loops that wait for the next input: a press shows once, a held button
+// after that as none, so a control reports its command once per press.
+void PollForInput();
+// The control pressed now repeats while the button is held: the held press shows again.
+void RepeatWhileHeld();
 // An input step begins with the pointer state Event holds, or ends.
 void BeginStep();
 void EndStep();

@@ -220,7 +220,7 @@ void MenuButton::Track(MenuItem* list) {
   event.KeyCode = 0;
   event.PendingCommand = 0;
   while (true) {
-    PollMouse();
+    PollForInput();
     if (event.MouseButtons != 0) break;
     if (KeyIsWaiting()) {
       ReadKey();

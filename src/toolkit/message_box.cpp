@@ -100,7 +100,7 @@ void MessageBox::Press() {
   // The box takes its own input, as long as it runs.
   FollowLivePointer();
   do {
-    PollMouse();
+    PollForInput();
     if ((event.MouseButtons & 1) || KeyIsWaiting()) {
       if (KeyIsWaiting()) ReadKey();
       ForButtons([](Button& b) {

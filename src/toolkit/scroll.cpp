@@ -112,6 +112,7 @@ void SpinControl::Press() {
   } else {
     return;
   }
+  RepeatWhileHeld();
   View::Press();
 }
 
@@ -231,7 +232,11 @@ void ScrollBar::Press() {
   if (!(event.MouseButtons & 1)) return;
   event.PendingCommand = 0;
   SpinControl::Press();
-  if (event.Command == 0) SetFromPointer();
+  if (event.Command == 0) {
+    // The thumb follows the held pointer.
+    SetFromPointer();
+    RepeatWhileHeld();
+  }
   event.PendingCommand = CommandNo;
   Draw();
 }

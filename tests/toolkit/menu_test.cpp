@@ -109,6 +109,20 @@ TEST_F(MenuTest, RightClickShowsHelpAndLeavesTheHelpOnTheScreen) {
   EXPECT_EQ(Pixel(bx, iy), 4);
 }
 
+TEST_F(MenuTest, AHeldClickOnAnItemChoosesItOnce) {
+  const int bx = kClientX + 40, by = kClientY + 20, iy = kClientY + 37;
+  RunTimed(
+      {{10, bx, by, -1}, {20, bx, by, 1}, {60, bx, by, 0}, {400, bx, iy, 1}, {1000, bx, iy, 0}});
+  EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{201});
+}
+
+TEST_F(MenuTest, TheHeldPressThatOpenedTheListChoosesNothing) {
+  const int bx = kClientX + 40, by = kClientY + 20, iy = kClientY + 83;
+  RunTimed(
+      {{10, bx, by, -1}, {20, bx, by, 1}, {600, bx, by, 0}, {900, bx, iy, 1}, {950, bx, iy, 0}});
+  EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{205});
+}
+
 TEST_F(MenuTest, AListThatDoesNotFitIsNotShown) {
   // Too low for its rows, and too wide for the screen.
   auto* low = Add(std::make_unique<MenuButton>(
