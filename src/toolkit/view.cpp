@@ -234,6 +234,13 @@ std::unique_ptr<View> ViewList::Remove(const View* view) {
   return taken;
 }
 
+std::unique_ptr<View> ViewList::Replace(const View* old, std::unique_ptr<View> replacement) {
+  const int index = IndexOf(old);
+  if (index < 0 || !replacement) return replacement;
+  std::swap(items_[static_cast<std::size_t>(index)], replacement);
+  return replacement;
+}
+
 // Group
 
 Group::Group(int x1, int y1, int x2, int y2, std::uint16_t hotKey, std::uint16_t commandNo)
@@ -584,6 +591,18 @@ View* Group::FindByCommand(std::uint16_t commandNo) {
     if (child->CommandNo == commandNo) return child.get();
   }
   return nullptr;
+}
+
+std::unique_ptr<View> Group::ReplaceChild(View* old, std::unique_ptr<View> replacement) {
+  if (!replacement || Children().IndexOf(old) < 0) return replacement;
+  replacement->MoveBy(old->X1 - replacement->X1, old->Y1 - replacement->Y1);
+  replacement->X2 = old->X2;
+  replacement->Y2 = old->Y2;
+  if (replacement->Fixed != old->Fixed) replacement->ToggleFixed();
+  replacement->Owner = this;
+  std::unique_ptr<View> taken = Children().Replace(old, std::move(replacement));
+  taken->Owner = nullptr;
+  return taken;
 }
 
 void Group::HelpHook() {}
