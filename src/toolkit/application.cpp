@@ -437,12 +437,8 @@ void Application::SetKindRange(Group& group, std::uint16_t firstCommand, std::ui
 void RedrawAllKeepingCommands() {
   Application* app = Windowing().App;
   if (!app) return;
-  auto& event = Event();
-  const std::uint16_t pending = event.PendingCommand;
-  const std::uint16_t chosen = event.Command;
+  CommandsKept kept;
   app->RedrawAll();
-  event.PendingCommand = pending;
-  event.Command = chosen;
 }
 
 // Start and stop

@@ -164,6 +164,15 @@ void FillArea(int x1, int y1, int x2, int y2, int color) {
   device.FillRect(x1, y1, x2, y2);
 }
 
+CommandsKept::CommandsKept()
+    : pending_(Event().PendingCommand), command_(Event().Command), source_(Event().CommandSource) {}
+
+CommandsKept::~CommandsKept() {
+  Event().PendingCommand = pending_;
+  Event().Command = command_;
+  Event().CommandSource = source_;
+}
+
 void ReleasePressedViews() {
   auto& pressed = Event().PressedViews;
   while (!pressed.empty()) {

@@ -7,6 +7,8 @@
 
 namespace vdx::toolkit {
 
+class View;
+
 // Hides the pointer while a routine draws; shows it again with status reading selected.
 class PointerHidden {
  public:
@@ -57,6 +59,22 @@ void RefreshViewport();
 int SchemeColor(scheme::Entry entry);
 // Fills without bevel, in the current viewport.
 void FillArea(int x1, int y1, int x2, int y2, int color);
+
+// Puts the step's PendingCommand, Command and CommandSource back when it goes out of scope,
+// for drawing and pressing that happen on the side of a command. Invariant: no view dies
+// during its scope.
+class CommandsKept {
+ public:
+  CommandsKept();
+  ~CommandsKept();
+  CommandsKept(const CommandsKept&) = delete;
+  CommandsKept& operator=(const CommandsKept&) = delete;
+
+ private:
+  std::uint16_t pending_;
+  std::uint16_t command_;
+  View* source_;
+};
 
 // Takes every view off PressedViews, most recent first, and releases it; clears
 // KeyExtended.

@@ -1,5 +1,7 @@
 #include "notebook.h"
 
+#include <optional>
+
 #include "draw_helpers.h"
 #include "input.h"
 #include "platform/graphics_device.h"
@@ -125,6 +127,10 @@ void Notebook::InsertIntoPage(std::unique_ptr<View> view, std::uint16_t pageComm
 }
 
 void Notebook::ShowPage(std::uint16_t command) {
+  // Shown from a command's handling, the page leaves that command in place; otherwise the
+  // tab sends its own.
+  std::optional<CommandsKept> kept;
+  if (Event().Command != 0) kept.emplace();
   if (TabShown) TabShown->Release();
   NotebookPage* page = nullptr;
   if (command == command::kTabUnderPointer) {
