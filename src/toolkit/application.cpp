@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "chain.h"
 #include "editor.h"
 #include "icons.h"
 #include "input.h"
@@ -51,22 +52,17 @@ PrinterCodes::PrinterCodes(ObjectStream& stream, SingleTag) {
 }
 
 PrinterCodes::PrinterCodes(ObjectStream& stream) : PrinterCodes(stream, SingleTag{}) {
-  PrinterCodes* tail = this;
-  int count = 1;
-  while (stream.GetLink() && stream.Ok()) {
-    if (++count > kMaxCodeEntries) {
-      stream.Fail();
-      return;
-    }
-    tail->Next.reset(new PrinterCodes(stream, SingleTag{}));
-    tail = tail->Next.get();
-  }
+  PrinterCodes* tail = ReadChainAfter(stream, *this, &PrinterCodes::Next, kMaxCodeEntries, [&] {
+    return std::unique_ptr<PrinterCodes>(new PrinterCodes(stream, SingleTag{}));
+  });
   // Keeps the list's end marker even for a stream written without it.
-  if (!tail->Name.empty() || !tail->Code.empty()) tail->Next = std::make_unique<PrinterCodes>();
+  if (tail && (!tail->Name.empty() || !tail->Code.empty())) {
+    tail->Next = std::make_unique<PrinterCodes>();
+  }
 }
 
 PrinterCodes::~PrinterCodes() {
-  while (Next) Next = std::move(Next->Next);
+  FreeChain(Next, &PrinterCodes::Next);
 }
 
 void PrinterCodes::Store(ObjectStream& stream) const {

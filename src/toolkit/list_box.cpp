@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chain.h"
 #include "draw_helpers.h"
 #include "input.h"
 #include "platform/graphics_device.h"
@@ -52,20 +53,12 @@ StringNode::StringNode(ObjectStream& stream, SingleTag) {
 }
 
 StringNode::StringNode(ObjectStream& stream) : StringNode(stream, SingleTag{}) {
-  StringNode* tail = this;
-  int count = 1;
-  while (stream.GetLink() && stream.Ok()) {
-    if (++count > kMaxNodes) {
-      stream.Fail();
-      return;
-    }
-    tail->Next.reset(new StringNode(stream, SingleTag{}));
-    tail = tail->Next.get();
-  }
+  ReadChainAfter(stream, *this, &StringNode::Next, kMaxNodes,
+                 [&] { return std::unique_ptr<StringNode>(new StringNode(stream, SingleTag{})); });
 }
 
 StringNode::~StringNode() {
-  while (Next) Next = std::move(Next->Next);
+  FreeChain(Next, &StringNode::Next);
 }
 
 void StringNode::Store(ObjectStream& stream) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "application.h"
+#include "chain.h"
 #include "formula/text.h"
 #include "input.h"
 #include "platform/graphics_device.h"
@@ -67,20 +68,12 @@ MenuItem::MenuItem(ObjectStream& stream, SingleTag) : Button(stream) {
 }
 
 MenuItem::MenuItem(ObjectStream& stream) : MenuItem(stream, SingleTag{}) {
-  MenuItem* tail = this;
-  int count = 1;
-  while (stream.Ok() && stream.GetLink() && stream.Ok()) {
-    if (++count > kMaxItems) {
-      stream.Fail();
-      return;
-    }
-    tail->NextItem.reset(new MenuItem(stream, SingleTag{}));
-    tail = tail->NextItem.get();
-  }
+  ReadChainAfter(stream, *this, &MenuItem::NextItem, kMaxItems,
+                 [&] { return std::unique_ptr<MenuItem>(new MenuItem(stream, SingleTag{})); });
 }
 
 MenuItem::~MenuItem() {
-  while (NextItem) NextItem = std::move(NextItem->NextItem);
+  FreeChain(NextItem, &MenuItem::NextItem);
 }
 
 void MenuItem::Store(ObjectStream& stream) const {

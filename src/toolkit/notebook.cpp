@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "chain.h"
 #include "draw_helpers.h"
 #include "input.h"
 #include "platform/graphics_device.h"
@@ -25,20 +26,13 @@ NotebookPage::NotebookPage(ObjectStream& stream, SingleTag) : Group(stream) {
 }
 
 NotebookPage::NotebookPage(ObjectStream& stream) : NotebookPage(stream, SingleTag{}) {
-  NotebookPage* tail = this;
-  int count = 1;
-  while (stream.GetLink() && stream.Ok()) {
-    if (++count > kMaxPages) {
-      stream.Fail();
-      return;
-    }
-    tail->NextPage.reset(new NotebookPage(stream, SingleTag{}));
-    tail = tail->NextPage.get();
-  }
+  ReadChainAfter(stream, *this, &NotebookPage::NextPage, kMaxPages, [&] {
+    return std::unique_ptr<NotebookPage>(new NotebookPage(stream, SingleTag{}));
+  });
 }
 
 NotebookPage::~NotebookPage() {
-  while (NextPage) NextPage = std::move(NextPage->NextPage);
+  FreeChain(NextPage, &NotebookPage::NextPage);
 }
 
 void NotebookPage::Store(ObjectStream& stream) const {
