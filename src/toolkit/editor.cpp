@@ -693,17 +693,7 @@ void Editor::Backspace() {
 bool Editor::ScrollClick() {
   const std::int32_t oldV = VOffset;
   const std::int32_t oldH = HOffset;
-  if (VControl && VControl->IsHit()) {
-    VControl->Press();
-    VOffset = static_cast<std::int32_t>(VControl->Value);
-    VControl->Release();
-  } else if (HControl && HControl->IsHit()) {
-    HControl->Press();
-    HOffset = static_cast<std::int32_t>(HControl->Value);
-    HControl->Release();
-  } else {
-    return false;
-  }
+  if (!ClickControl()) return false;
   if (VOffset != oldV || HOffset != oldH) {
     CursorPos = VOffset * LineWidth + HOffset;
     PlaceCursor(CursorPos);
@@ -766,17 +756,7 @@ void Editor::Edit() {
 }
 
 bool Editor::ClickControls() {
-  if (VControl && VControl->IsHit()) {
-    VControl->Press();
-    VOffset = static_cast<std::int32_t>(VControl->Value);
-    VControl->Release();
-    platform::WaitMs(50);
-    return true;
-  }
-  if (HControl && HControl->IsHit()) {
-    HControl->Press();
-    HOffset = static_cast<std::int32_t>(HControl->Value);
-    HControl->Release();
+  if (ClickControl()) {
     platform::WaitMs(50);
     return true;
   }

@@ -307,35 +307,30 @@ void ListBox::KeyboardSelect() {
   }
 }
 
+bool ListBox::ScrollByControl() {
+  const StringNode* oldTop = TopNode;
+  const std::int32_t oldH = HOffset;
+  SpinControl* control = ClickControl();
+  if (!control) return false;
+  if (control == HControl.get()) {
+    // A click in the track leaves the value between two columns: the nearer one counts.
+    HOffset = static_cast<std::int32_t>(std::lround(control->Value));
+  } else {
+    TopNode = NodeAt(VOffset);
+  }
+  if (TopNode != oldTop || HOffset != oldH) {
+    DrawEntries();
+    platform::WaitMs(200);
+  }
+  View::Press();
+  Event().PendingCommand = Event().Command = 0;
+  return true;
+}
+
 void ListBox::Press() {
   auto& event = Event();
   if (event.MouseButtons & 1) {
-    if (VControl && VControl->IsHit()) {
-      VControl->Press();
-      VOffset = static_cast<std::int32_t>(VControl->Value);
-      StringNode* top = NodeAt(VOffset);
-      VControl->Release();
-      if (top != TopNode) {
-        TopNode = top;
-        DrawEntries();
-        platform::WaitMs(200);
-      }
-      View::Press();
-      event.PendingCommand = event.Command = 0;
-    } else if (HControl && HControl->IsHit()) {
-      HControl->Press();
-      const auto offset = static_cast<std::int32_t>(std::lround(HControl->Value));
-      if (offset != HOffset) {
-        HOffset = offset;
-        DrawEntries();
-        platform::WaitMs(200);
-      }
-      HControl->Release();
-      View::Press();
-      event.PendingCommand = event.Command = 0;
-    } else {
-      ClickEntry();
-    }
+    if (!ScrollByControl()) ClickEntry();
   } else if (event.KeyCode == key::kEnter && !event.KeyExtended && FirstNode) {
     KeyboardSelect();
   }

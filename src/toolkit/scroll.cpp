@@ -327,6 +327,24 @@ void Scroller::MeasureInner() {
   Cols = (InX2 - InX1 - 5) / 8 - 1;
 }
 
+SpinControl* Scroller::ClickControl() {
+  SpinControl* control = nullptr;
+  std::int32_t* offset = nullptr;
+  if (VControl && VControl->IsHit()) {
+    control = VControl.get();
+    offset = &VOffset;
+  } else if (HControl && HControl->IsHit()) {
+    control = HControl.get();
+    offset = &HOffset;
+  } else {
+    return nullptr;
+  }
+  control->Press();
+  *offset = static_cast<std::int32_t>(control->Value);
+  control->Release();
+  return control;
+}
+
 void Scroller::ShiftInner(int sign) {
   if (Fixed || Unanchored || !Windowing().CurrentWindow) return;
   const Group* window = Windowing().CurrentWindow;
