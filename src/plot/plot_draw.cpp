@@ -31,20 +31,18 @@ Real6 NearestMultiple(Real6 v, Real6 step) {
 // coordinates: shift is what callers add to their x.
 class NarrowedViewport {
  public:
-  NarrowedViewport(int left, int right) : old_(Device().CurrentClipView()) {
-    const int x1 = old_.x1 + left;
-    const int x2 = std::min(old_.x1 + right, old_.x2 - 3);
-    Device().SetClipView(x1, old_.y1, std::max(x1, x2), old_.y2, true);
-    shift = old_.x1 - x1;
+  NarrowedViewport(int left, int right) {
+    const platform::ClipView& old = kept_.Saved();
+    const int x1 = old.x1 + left;
+    const int x2 = std::min(old.x1 + right, old.x2 - 3);
+    Device().SetClipView(x1, old.y1, std::max(x1, x2), old.y2, true);
+    shift = old.x1 - x1;
   }
-  ~NarrowedViewport() { Device().SetClipView(old_.x1, old_.y1, old_.x2, old_.y2, old_.clip); }
-  NarrowedViewport(const NarrowedViewport&) = delete;
-  NarrowedViewport& operator=(const NarrowedViewport&) = delete;
 
   int shift = 0;
 
  private:
-  platform::ClipView old_;
+  toolkit::ViewportKept kept_;
 };
 
 }  // namespace

@@ -819,12 +819,20 @@ void ComboBox::ToggleFixed() {
 
 void ComboBox::DropDown() {
   if (!DropList) return;
+  Event().PendingCommand = 0;
+  {
+    ViewportKept kept;
+    ExtendViewportToScreenEdges();
+    ChooseFromList();
+  }
+  DrawRows(0, kToEnd);
+  Event().PendingCommand = 0;
+}
+
+void ComboBox::ChooseFromList() {
   auto& event = Event();
   auto& device = Device();
   const auto& windowing = Windowing();
-  event.PendingCommand = 0;
-  const platform::ClipView saved = device.CurrentClipView();
-  SetViewport(saved.x1, saved.y1, windowing.MaxX, windowing.MaxY);
   const platform::ClipView vp = device.CurrentClipView();
   const int r = std::min(X2, windowing.MaxX);
   const int b = std::min(DropList->Y2, windowing.MaxY);
@@ -860,10 +868,6 @@ void ComboBox::DropDown() {
   } else if (auto* window = dynamic_cast<Window*>(windowing.CurrentWindow)) {
     window->DrawBody();
   }
-  device.SetClipView(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
-  RefreshViewport();
-  DrawRows(0, kToEnd);
-  event.PendingCommand = 0;
 }
 
 }  // namespace vdx::toolkit

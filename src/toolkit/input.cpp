@@ -154,6 +154,18 @@ void RefreshViewport() {
   Windowing().Viewport = platform::Device().CurrentClipView();
 }
 
+void ExtendViewportToScreenEdges() {
+  const platform::ClipView current = platform::Device().CurrentClipView();
+  SetViewport(current.x1, current.y1, Windowing().MaxX, Windowing().MaxY);
+}
+
+ViewportKept::ViewportKept() : saved_(platform::Device().CurrentClipView()) {}
+
+ViewportKept::~ViewportKept() {
+  platform::Device().SetClipView(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip);
+  RefreshViewport();
+}
+
 int SchemeColor(scheme::Entry entry) {
   return ColorScheme()[entry];
 }

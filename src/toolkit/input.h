@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "colour_scheme.h"
+#include "platform/graphics_device.h"
 
 namespace vdx::toolkit {
 
@@ -55,6 +56,33 @@ bool MouseInside(int x1, int y1, int x2, int y2);
 void SetViewport(int x1, int y1, int x2, int y2);
 void SetScreenViewport();
 void RefreshViewport();
+// The viewport reaching on to the screen's right and bottom edges, for what opens below a
+// view and may leave its window.
+void ExtendViewportToScreenEdges();
+
+// Puts the viewport and the toolkit's copy back as they were when it goes out of scope.
+class ViewportKept {
+ public:
+  ViewportKept();
+  ~ViewportKept();
+  ViewportKept(const ViewportKept&) = delete;
+  ViewportKept& operator=(const ViewportKept&) = delete;
+
+  // The viewport when it was made.
+  const platform::ClipView& Saved() const { return saved_; }
+
+ private:
+  platform::ClipView saved_;
+};
+
+// The screen viewport for as long as it lives.
+class ScreenViewport {
+ public:
+  ScreenViewport() { SetScreenViewport(); }
+
+ private:
+  ViewportKept kept_;
+};
 
 int SchemeColor(scheme::Entry entry);
 // Fills without bevel, in the current viewport.

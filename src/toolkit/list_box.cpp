@@ -24,20 +24,15 @@ constexpr int kMaxNodes = 65535;
 // Narrows the viewport to the list's text area for as long as it lives.
 class EntryViewport {
  public:
-  EntryViewport(int innerX2, int innerY2, bool endAtBottom) : saved_(Device().CurrentClipView()) {
-    const int x2 = std::min(saved_.x1 + innerX2 - 5, saved_.x2);
-    const int y2 = endAtBottom ? std::min(saved_.y1 + innerY2, saved_.y2) : saved_.y2;
-    Device().SetClipView(saved_.x1, saved_.y1, std::max(x2, saved_.x1), std::max(y2, saved_.y1),
-                         true);
+  EntryViewport(int innerX2, int innerY2, bool endAtBottom) {
+    const platform::ClipView& saved = kept_.Saved();
+    const int x2 = std::min(saved.x1 + innerX2 - 5, saved.x2);
+    const int y2 = endAtBottom ? std::min(saved.y1 + innerY2, saved.y2) : saved.y2;
+    Device().SetClipView(saved.x1, saved.y1, std::max(x2, saved.x1), std::max(y2, saved.y1), true);
   }
-  ~EntryViewport() {
-    Device().SetClipView(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip);
-  }
-  EntryViewport(const EntryViewport&) = delete;
-  EntryViewport& operator=(const EntryViewport&) = delete;
 
  private:
-  platform::ClipView saved_;
+  ViewportKept kept_;
 };
 
 }  // namespace

@@ -119,12 +119,11 @@ bool MenuButton::IsHit() {
 
 void MenuButton::Press() {
   Button::Press();
-  auto& device = Device();
-  const platform::ClipView saved = device.CurrentClipView();
-  SetViewport(saved.x1, saved.y1, Windowing().MaxX, Windowing().MaxY);
-  if (Items) PopUp(Items.get(), X1, Y2);
-  device.SetClipView(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
-  RefreshViewport();
+  {
+    ViewportKept kept;
+    ExtendViewportToScreenEdges();
+    if (Items) PopUp(Items.get(), X1, Y2);
+  }
   Event().CommandSource = this;
 }
 

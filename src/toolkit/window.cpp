@@ -510,13 +510,10 @@ void DocumentWindow::ScrollTo(int x, int y) {
 // SaveUnder
 
 void SaveUnder(const View& view) {
-  RefreshViewport();
-  auto& device = Device();
-  const platform::ClipView saved = device.CurrentClipView();
-  device.SetClipView(0, 0, platform::GraphicsDevice::kWidth - 1,
-                     platform::GraphicsDevice::kHeight - 1, true);
+  ViewportKept kept;
+  Device().SetClipView(0, 0, platform::GraphicsDevice::kWidth - 1,
+                       platform::GraphicsDevice::kHeight - 1, true);
   SaveScreenRect(view.X1 - 8, view.Y1, view.X2 + 8, view.Y2, Windowing().SavedUnder);
-  device.SetClipView(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 
 }  // namespace vdx::toolkit
