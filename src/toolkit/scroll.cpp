@@ -346,11 +346,10 @@ SpinControl* Scroller::ClickControl() {
 }
 
 void Scroller::ShiftInner(int sign) {
-  if (Fixed || Unanchored || !Windowing().CurrentWindow) return;
   const Group* window = Windowing().CurrentWindow;
-  const Insets insets = window->ClientInsets();
-  const int width = window->X2 - window->X1 - insets.left - insets.right;
-  const int height = window->Y2 - window->Y1 - insets.top - insets.bottom;
+  if (Fixed || Unanchored || !window) return;
+  const int width = window->ClientWidth();
+  const int height = window->ClientHeight();
   if (AnchorX1) InX1 += sign * width;
   if (AnchorX2) InX2 += sign * width;
   if (AnchorY1) InY1 += sign * height;

@@ -27,13 +27,6 @@ void Forget(const View* view) {
   if (Windowing().CurrentWindow == view) Windowing().CurrentWindow = nullptr;
 }
 
-void ClientSize(int& width, int& height) {
-  const Group* window = Windowing().CurrentWindow;
-  const Insets insets = window->ClientInsets();
-  width = window->X2 - window->X1 - insets.left - insets.right;
-  height = window->Y2 - window->Y1 - insets.top - insets.bottom;
-}
-
 bool IsNavigationKey(std::uint16_t scan) {
   switch (scan) {
     case key::kShiftTab:
@@ -87,9 +80,10 @@ void View::SetAnchorsFromSigns() {
 }
 
 void View::ShiftAnchored(int sign) {
-  if (Fixed || Unanchored || !Windowing().CurrentWindow) return;
-  int width = 0, height = 0;
-  ClientSize(width, height);
+  const Group* window = Windowing().CurrentWindow;
+  if (Fixed || Unanchored || !window) return;
+  const int width = window->ClientWidth();
+  const int height = window->ClientHeight();
   if (AnchorX1) X1 += sign * width;
   if (AnchorX2) X2 += sign * width;
   if (AnchorY1) Y1 += sign * height;
@@ -254,6 +248,16 @@ Group::Group(ObjectStream& stream) : View(stream) {
   if (auto list = ReadObjectAs<ViewList>(stream)) children_.Swap(*list);
   for (const auto& child : children_) child->Owner = this;
   if (current_ >= children_.Count()) current_ = 0;
+}
+
+int Group::ClientWidth() const {
+  const Insets insets = ClientInsets();
+  return X2 - X1 - insets.left - insets.right;
+}
+
+int Group::ClientHeight() const {
+  const Insets insets = ClientInsets();
+  return Y2 - Y1 - insets.top - insets.bottom;
 }
 
 void Group::SetUnanchored(bool) {

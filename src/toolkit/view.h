@@ -143,6 +143,9 @@ class Group : public View {
   virtual void HelpHook();
   // The distance of the client area from the bounds; what anchoring counts from.
   virtual Insets ClientInsets() const { return {}; }
+  // The client area's size: the bounds less the insets.
+  int ClientWidth() const;
+  int ClientHeight() const;
 
   // The list the group's operations act on (a notebook: its shown page's).
   virtual ViewList& Children() { return children_; }

@@ -256,8 +256,8 @@ void DocumentWindow::MakeFrameButtons() {
   Window::MakeFrameButtons();
   ResizeButton = std::make_unique<Button>(X2 - 45, Y1 + 2, X2 - 32, Y1 + 15, 0, command::kFrame,
                                           std::string(1, kResizeChar));
-  const int width = X2 - X1 - InsetLeft - InsetRight;
-  const int height = Y2 - Y1 - InsetTop - InsetBottom;
+  const int width = ClientWidth();
+  const int height = ClientHeight();
   HBar = std::make_unique<HScrollBar>(X1 + InsetLeft, Y2 - InsetBottom + 5, X2 - InsetRight + 3,
                                       Y2 - InsetBottom + 20, kBarButtons, command::kFrame, 1,
                                       1000 - width, 10);
