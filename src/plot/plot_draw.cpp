@@ -14,13 +14,10 @@ namespace vdx::plot {
 namespace {
 
 using platform::Device;
+using toolkit::SchemeColor;
 
 constexpr int kSolidFill = 1;
 constexpr std::int64_t kMaxPixelProduct = 2147483647;
-
-int SchemeColour(std::uint8_t entry) {
-  return toolkit::ColorScheme()[entry];
-}
 
 // The whole multiple of step nearest to v.
 Real6 NearestMultiple(Real6 v, Real6 step) {
@@ -76,8 +73,8 @@ void PlotView::Draw() {
   }
   {
     toolkit::PointerHidden hidden;
-    toolkit::FillArea(X1, Y1, X2, Y2, SchemeColour(scheme::kGraphBackground));
-    Device().SetDrawColor(SchemeColour(scheme::kMarks));
+    toolkit::FillArea(X1, Y1, X2, Y2, SchemeColor(scheme::kGraphBackground));
+    Device().SetDrawColor(SchemeColor(scheme::kMarks));
     const Origin o = AxesOrigin();
     DrawArrowHeads(o);
     DrawAxes(o);
@@ -91,7 +88,7 @@ void PlotView::Draw() {
 
 void PlotView::DrawArrowHeads(Origin o) {
   auto& device = Device();
-  const int colour = SchemeColour(scheme::kMarks);
+  const int colour = SchemeColor(scheme::kMarks);
   device.DrawLine(X2 - 13, o.y - 2, X2 - 5, o.y);
   device.DrawLine(X2 - 5, o.y, X2 - 13, o.y + 2);
   device.DrawLine(X2 - 13, o.y + 2, X2 - 13, o.y - 2);
@@ -147,7 +144,7 @@ void PlotView::SavePicture() {
 void PlotView::DrawGrid(bool on) {
   toolkit::PointerHidden hidden;
   show_grid_ = on;
-  const int colour = SchemeColour(on ? scheme::kMarks : scheme::kGraphBackground);
+  const int colour = SchemeColor(on ? scheme::kMarks : scheme::kGraphBackground);
   const Real6 sx = marks_range_.stepx;
   const Real6 sy = marks_range_.stepy;
   if (sx > Real6() && sy > Real6()) {
@@ -175,7 +172,7 @@ void PlotView::DrawLabels() {
   {
     NarrowedViewport band(X1 < 2 ? 2 : X1 + 3, X2 - 3);
     device.SetFont(0, 0, 1);
-    device.SetDrawColor(SchemeColour(show_labels_ ? scheme::kLabels : scheme::kGraphBackground));
+    device.SetDrawColor(SchemeColor(show_labels_ ? scheme::kLabels : scheme::kGraphBackground));
     DrawXLabels(band.shift);
     DrawYLabels(band.shift);
   }

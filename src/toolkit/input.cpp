@@ -166,7 +166,7 @@ ViewportKept::~ViewportKept() {
   RefreshViewport();
 }
 
-int SchemeColor(scheme::Entry entry) {
+int SchemeColor(std::uint8_t entry) {
   return ColorScheme()[entry];
 }
 

@@ -84,7 +84,8 @@ class ScreenViewport {
   ViewportKept kept_;
 };
 
-int SchemeColor(scheme::Entry entry);
+// The scheme's colour of a toolkit entry or one the program registered.
+int SchemeColor(std::uint8_t entry);
 // Fills without bevel, in the current viewport.
 void FillArea(int x1, int y1, int x2, int y2, int color);
 
