@@ -22,6 +22,10 @@ inline constexpr std::uint16_t kHorizontalScroll = 10001;
 inline constexpr std::uint16_t kOk = 10002;
 inline constexpr std::uint16_t kCancel = 10003;
 inline constexpr std::uint16_t kDelete = 10004;
+// A menu's list closed without a choice; while it is tracked, that it showed help, whose
+// display then stays where the list was.
+inline constexpr std::uint16_t kMenuNoChoice = 10001;
+inline constexpr std::uint16_t kMenuHelpShown = 10002;
 inline constexpr std::uint16_t kWindowClosed = 10100;
 inline constexpr std::uint16_t kWindowMoved = 10101;
 inline constexpr std::uint16_t kComboChosen = 10200;

@@ -188,7 +188,7 @@ void MenuButton::PopUp(MenuItem* list, int x, int y) {
 
   Track(list);
 
-  if (event.PendingCommand != command::kOk) {
+  if (event.PendingCommand != command::kMenuHelpShown) {
     if (saved) {
       PointerHidden hidden;
       device.RestoreRect(x, y, behind, 0);
@@ -198,8 +198,8 @@ void MenuButton::PopUp(MenuItem* list, int x, int y) {
       RefreshViewport();
     }
   }
-  if (event.PendingCommand == command::kOk) {
-    event.PendingCommand = event.Command = command::kHorizontalScroll;
+  if (event.PendingCommand == command::kMenuHelpShown) {
+    event.PendingCommand = event.Command = command::kMenuNoChoice;
   }
   platform::MouseSetRange(0, 0, Windowing().MaxX, Windowing().MaxY);
   platform::MouseShow();
@@ -249,11 +249,11 @@ void MenuButton::Track(MenuItem* list) {
       });
       if (under) {
         if (Application* app = Windowing().App) app->Help(under->CommandNo);
-        event.PendingCommand = command::kOk;
+        event.PendingCommand = command::kMenuHelpShown;
       }
     }
   }
-  if (event.PendingCommand == 0) event.PendingCommand = event.Command = command::kHorizontalScroll;
+  if (event.PendingCommand == 0) event.PendingCommand = event.Command = command::kMenuNoChoice;
   platform::WaitMs(100);
 }
 

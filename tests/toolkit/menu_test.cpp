@@ -87,7 +87,7 @@ TEST_F(MenuTest, LeavingWithoutAChoiceSends10001) {
        {"click " + At(40, 45), std::string("key Esc"), "click " + At(40, 67)}) {
     app->seen.clear();
     RunScript(OpenThen(leave + "\n"));
-    EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{command::kHorizontalScroll})) << leave;
+    EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{command::kMenuNoChoice})) << leave;
     EXPECT_EQ(ListArea(), before) << leave;
   }
 }
@@ -105,7 +105,7 @@ TEST_F(MenuTest, RightClickShowsHelpAndLeavesTheHelpOnTheScreen) {
             {410, bx, iy, 2},
             {1500, bx, iy, 0}});
   EXPECT_EQ(app->helped, (std::vector<std::uint16_t>{201}));
-  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{command::kHorizontalScroll}));
+  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{command::kMenuNoChoice}));
   EXPECT_EQ(Pixel(bx, iy), 4);
 }
 
