@@ -91,9 +91,11 @@ struct WindowingState {
   // A click that a modal loop did not use, for the next poll outside a step.
   bool ClickHandedBack = false;
   int HandedX = 0, HandedY = 0, HandedButtons = 0;
-  // PollForInput reported the press that is still held; it shows again only after the
-  // buttons were up, unless the control it reached repeats while held.
+  // PollForInput reported the press that is still held (the one numbered UsedPress); it
+  // shows again only after the buttons were up, unless the control it reached repeats while
+  // held. LastPresses: the press count of the last live poll.
   bool PressUsed = false;
+  std::uint32_t UsedPress = 0, LastPresses = 0;
 };
 
 }  // namespace vdx::toolkit

@@ -45,6 +45,7 @@ void PollMouse() {
   event.MouseX = m.x;
   event.MouseY = m.y;
   event.MouseButtons = m.buttons;
+  Windowing().LastPresses = m.presses;
   if (m.buttons == 0) Windowing().PressUsed = false;
 }
 
@@ -53,10 +54,11 @@ void PollForInput() {
   auto& event = Event();
   auto& w = Windowing();
   if (w.InStep || event.MouseButtons == 0) return;
-  if (w.PressUsed) {
+  if (w.PressUsed && w.UsedPress == w.LastPresses) {
     event.MouseButtons = 0;
   } else {
     w.PressUsed = true;
+    w.UsedPress = w.LastPresses;
   }
 }
 

@@ -181,6 +181,16 @@ TEST_F(UiTest, AHeldControlReportsItsCommandOncePerPress) {
   EXPECT_EQ(box->Checked, 1);
 }
 
+TEST_F(UiTest, AQuickSecondClickDuringTheFirstClicksStepCounts) {
+  auto* box = Add(std::make_unique<CheckBox>(10, 10, 0, 2, true, "An"));
+  Show();
+  const int x = kClientX + 17, y = kClientY + 17;
+  // The check box's step takes 200 ms; the second click falls within it.
+  RunTimed({{10, x, y, -1}, {20, x, y, 1}, {60, x, y, 0}, {100, x, y, 1}, {140, x, y, 0}});
+  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{2, 2}));
+  EXPECT_EQ(box->Checked, 0);
+}
+
 TEST_F(UiTest, AHeldScrollArrowRepeats) {
   auto* bar = Add(std::make_unique<VScrollBar>(10, 10, 25, 200, 14, 7, 0, 100, 1));
   Show();
