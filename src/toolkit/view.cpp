@@ -603,7 +603,8 @@ std::unique_ptr<View> Group::ReplaceChild(View* old, std::unique_ptr<View> repla
   replacement->X2 = old->X2;
   replacement->Y2 = old->Y2;
   if (replacement->Fixed != old->Fixed) replacement->ToggleFixed();
-  replacement->Owner = this;
+  // A notebook's children belong to its shown page.
+  replacement->Owner = old->Owner;
   std::unique_ptr<View> taken = Children().Replace(old, std::move(replacement));
   taken->Owner = nullptr;
   return taken;

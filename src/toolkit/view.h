@@ -136,9 +136,9 @@ class Group : public View {
   virtual void ToggleCommand(std::uint16_t command);
   virtual View* FindByCommand(std::uint16_t command);
   // Replaces a child in place: the replacement takes old's index in the focus order (and so
-  // the focus when old had it), its bounds (moved there by MoveBy, then X2 and Y2 set) and
-  // its Fixed state. Hands old over to the caller; when old is no child, or replacement is
-  // null, nothing changes and replacement comes back. Draws nothing: the caller draws.
+  // the focus when old had it), its owner, its bounds (moved there by MoveBy, then X2 and Y2
+  // set) and its Fixed state. Hands old over to the caller; when old is no child, or
+  // replacement is null, nothing changes and replacement comes back. Draws nothing.
   virtual std::unique_ptr<View> ReplaceChild(View* old, std::unique_ptr<View> replacement);
   virtual void HelpHook();
   // The distance of the client area from the bounds; what anchoring counts from.
