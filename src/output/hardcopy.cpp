@@ -12,6 +12,7 @@
 #include "platform/graphics_device.h"
 #include "platform/printer.h"
 #include "platform/services.h"
+#include "plot/plot_view.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::output {
@@ -21,6 +22,7 @@ namespace {
 using formula::Real6;
 using platform::Device;
 using platform::GraphicsDevice;
+using plot::RoundToInt;
 
 constexpr char kEsc = 27;
 
@@ -33,11 +35,6 @@ std::optional<Rect> OnScreen(int x1, int y1, int x2, int y2) {
                std::min(y2, GraphicsDevice::kHeight - 1)};
   if (r.x1 > r.x2 || r.y1 > r.y2) return std::nullopt;
   return r;
-}
-
-// Halves away from zero, as the printer arithmetic always rounded.
-int RoundToInt(Real6 v) {
-  return static_cast<int>(std::lround(std::clamp(v.Value(), -1e9, 1e9)));
 }
 
 // Rows of the picture with the bit planes of each row ORed into one: a set bit is a pixel

@@ -49,6 +49,9 @@ inline constexpr std::uint8_t kGraphBackground = 24;
 
 // NumToText of v cut (not rounded) after that many decimals: labels and the pointer display.
 std::string CutDecimals(Real6 v, std::size_t decimals);
+// v rounded to the nearest whole number, halves away from zero, as pixels and printer
+// positions are; far values stay far but within int, NaN gives 0.
+int RoundToInt(Real6 v);
 
 // Names the plot's four colour-scheme entries with their defaults.
 void RegisterPlotColours();

@@ -1,7 +1,9 @@
+#include "file_list.h"
+
 #include <algorithm>
+#include <optional>
 
 #include "input.h"
-#include "message_box.h"
 #include "platform/codepage.h"
 #include "platform/directory.h"
 #include "platform/files.h"

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/codepage.h"
+#include "toolkit/file_list.h"
 #include "toolkit/input.h"
 #include "ui_fixture.h"
 
