@@ -17,6 +17,14 @@ Text255 ZeroIfEmpty(Text255 t) {
   return t.empty() ? Text255("0") : t;
 }
 
+// A piece pasted behind "*", "/" or "^": a "-" may stand there only before a plain
+// number, so any other piece that begins with one goes in parentheses.
+std::string Factor(const std::string& piece) {
+  Real6 ignored;
+  const bool needs_group = !piece.empty() && piece[0] == '-' && !ReadNumber(piece, ignored);
+  return needs_group ? "(" + piece + ")" : piece;
+}
+
 bool ContainsX(const Text255& t) {
   return t.view().find('X') != std::string_view::npos;
 }
@@ -119,20 +127,22 @@ Text255 Formula::Derive() const {
   std::string rule;
   switch (NextNode->Op) {
     case '*':
-      rule = "(" + v + "*" + dd + "+" + o + "*" + dv + ")";
+      rule = "(" + v + "*" + Factor(dd) + "+" + o + "*" + Factor(dv) + ")";
       break;
     case '/':
-      rule = "(" + v + "*" + dd + "-" + o + "*" + dv + ")/SQR(" + v + ")";
+      rule = "(" + v + "*" + Factor(dd) + "-" + o + "*" + Factor(dv) + ")/SQR(" + v + ")";
       break;
     default:
       if (!ContainsX(v)) {
-        rule = dd + "*" + v + "*" + o + "^(" + v + "-1)";
+        rule = dd + "*" + Factor(v) + "*" + Factor(o) + "^(" + v + "-1)";
       } else if (Token == 0 && !Arg && NumberValue != Real6()) {
-        rule = NumToText(SafeLn(NumberValue)).str() + "*" + dv + "*" + o + "^" + v;
+        rule = NumToText(SafeLn(NumberValue)).str() + "*" + Factor(dv) + "*" + Factor(o) + "^" +
+               Factor(v);
       } else if (Token == 2) {
-        rule = dv + "*E^" + v;
+        rule = dv + "*E^" + Factor(v);
       } else {
-        rule = o + "^" + v + "*(LN(" + o + ")*" + dv + "+" + dd + "*" + v + "/" + o + ")";
+        rule = o + "^" + Factor(v) + "*(LN(" + o + ")*" + Factor(dv) + "+" + dd + "*" + Factor(v) +
+               "/" + Factor(o) + ")";
       }
   }
   return Normalize((res + rule).view());

@@ -226,8 +226,10 @@ Text255 RemoveNeutral(std::string_view pattern, std::string_view text) {
   std::string s(text);
   for (std::size_t p = s.find(pattern); p != std::string::npos; p = s.find(pattern)) {
     if (pattern == "1*") {
-      // Not after "/": X/1*2 is X*2, not X/2.
+      // Not after "/": X/1*2 is X*2, not X/2. Nor after a sign that follows "*", "/" or
+      // "^": that sign needs the number (X*-1*X is not X*-X).
       if (p != 0 && s[p - 1] != '*' && s[p - 1] != '+' && s[p - 1] != '-') break;
+      if (p >= 2 && IsSign(s[p - 1]) && IsProductOperator(s[p - 2])) break;
       s.erase(p, 2);
     } else if (pattern == "0*") {
       if (p != 0 && !IsOperator(s[p - 1])) break;

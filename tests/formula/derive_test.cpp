@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "formula_test_support.h"
 
 namespace vdx::formula::testing {
@@ -53,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         DeriveCase{"TAN(X)", "1/(COS(X)^2)", nullptr},
         DeriveCase{"ARCTAN(X)", "1/(SQR(X)+1)", nullptr}, DeriveCase{"ABS(X)", "1*SIG(X)", "1"},
         DeriveCase{"SEK(X)", "1*(SIN(X)/SQR(COS(X)))", nullptr},
-        DeriveCase{"COSEK(X)", "1*(-COS(X)/SQR(SIN(X)))", nullptr}, DeriveCase{"5", "0", "0"}));
+        DeriveCase{"COSEK(X)", "1*(-COS(X)/SQR(SIN(X)))", nullptr}, DeriveCase{"5", "0", "0"},
+        // A factor's derivative that begins with "-" is pasted in parentheses.
+        DeriveCase{"X*E^(-X)", "(E^(-X)+X*(-E^(-X)))", nullptr}));
 
 TEST_F(FormulaTest, UserFunctionDerivesToItsArgumentsDerivative) {
   MathError = false;
@@ -79,6 +83,29 @@ TEST_F(FormulaTest, DerivativesEvaluateToTheSlope) {
     const Outcome o = EvalText(StripEnclosingParens(d.first).str(), x);
     EXPECT_FALSE(o.error) << text << " -> " << d.first;
     EXPECT_NEAR(o.value, slope, 1e-4) << text << " -> " << d.first;
+  }
+}
+
+// Central differences of the function and of its f' stand for the true slopes.
+TEST_F(FormulaTest, FirstAndSecondDerivativesEvaluateToTheSlopes) {
+  FamilyK = 1.0;
+  for (const char* text : {"X*E^(-X)", "X^2*E^(-X)", "(X-1)*E^(-X)", "SIN(X)*E^(-X)", "E^(-X)/X",
+                           "2*E^(-X)", "-X*E^(-X)", "X^-2*E^(-X)", "0.5^X*X"}) {
+    const Derivatives d = DeriveTwice(text);
+    for (const double x : {0.7, 1.3, 2.5}) {
+      const double h = 1e-4;
+      const auto at = [&](const std::string& t, double where) {
+        const Outcome o = EvalText(t, where);
+        EXPECT_FALSE(o.error) << text << ": " << t << " at " << where;
+        return o.value;
+      };
+      const std::string f1 = StripEnclosingParens(d.first).str();
+      const std::string f2 = StripEnclosingParens(d.second).str();
+      const double slope = (at(text, x + h) - at(text, x - h)) / (2 * h);
+      const double curvature = (at(f1, x + h) - at(f1, x - h)) / (2 * h);
+      EXPECT_NEAR(at(f1, x), slope, 1e-4 * (1 + std::fabs(slope))) << text << " -> " << f1;
+      EXPECT_NEAR(at(f2, x), curvature, 1e-4 * (1 + std::fabs(curvature))) << text << " -> " << f2;
+    }
   }
 }
 

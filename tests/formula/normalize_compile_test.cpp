@@ -42,6 +42,10 @@ TEST_F(FormulaTest, RemoveNeutralStepsOnTheirOwn) {
   EXPECT_EQ(RemoveNeutral("1*", "21*X").str(), "21*X");
   EXPECT_EQ(RemoveNeutral("*1", "X*12").str(), "X*12");
   EXPECT_EQ(RemoveNeutral("^1", "X^1+X^1").str(), "X+X");
+  // A sign behind "*", "/" or "^" needs the number after it.
+  EXPECT_EQ(RemoveNeutral("1*", "X*-1*(X+1)").str(), "X*-1*(X+1)");
+  EXPECT_EQ(RemoveNeutral("1*", "X^-1*2").str(), "X^-1*2");
+  EXPECT_EQ(RemoveNeutral("1*", "-1*X").str(), "-X");
   EXPECT_EQ(ReplaceAll("--", "+", "X----2").str(), "X++2");
   EXPECT_EQ(SumConstants("-3+X").str(), "+X-3");
 }
