@@ -85,6 +85,18 @@ const char* RuleText(int token) {
   }
 }
 
+// Whether t joins terms by "+" or "-" outside parentheses (a leading sign and a sign
+// right after an operator belong to an operand).
+bool HoldsSum(std::string_view t) {
+  int depth = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '(') ++depth;
+    if (t[i] == ')') --depth;
+    if (depth == 0 && i > 0 && syntax::IsSign(t[i]) && !syntax::IsOperator(t[i - 1])) return true;
+  }
+  return false;
+}
+
 Text255 ExpandRule(const char* rule, const Text255& u) {
   Text255 out;
   for (const char* p = rule; *p; ++p) out += *p == '@' ? u.view() : std::string_view(p, 1);
@@ -98,7 +110,9 @@ Text255 Formula::OuterDerivative(const Text255& u) const {
   if (Token == 1) return "1";
   if (Token <= 6) return Arg ? du : Text255("0");
   if (Token >= 31) return du;
-  return du + ExpandRule(RuleText(Token), u).view();
+  // Only the LOG rule multiplies u itself; everywhere else u stands inside parentheses.
+  const bool needs_group = Token == 11 && HoldsSum(u.view());
+  return du + ExpandRule(RuleText(Token), needs_group ? Text255("(") + u.view() + ")" : u).view();
 }
 
 Text255 Formula::Derive() const {

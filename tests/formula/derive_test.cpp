@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         DeriveCase{"SEK(X)", "1*(SIN(X)/SQR(COS(X)))", nullptr},
         DeriveCase{"COSEK(X)", "1*(-COS(X)/SQR(SIN(X)))", nullptr}, DeriveCase{"5", "0", "0"},
         // A factor's derivative that begins with "-" is pasted in parentheses.
-        DeriveCase{"X*E^(-X)", "(E^(-X)+X*(-E^(-X)))", nullptr}));
+        DeriveCase{"X*E^(-X)", "(E^(-X)+X*(-E^(-X)))", nullptr},
+        // A sum under LOG keeps its parentheses.
+        DeriveCase{"LOG(X^2+1)", "(2*X)/((X^2+1)*2.3025851)", nullptr}));
 
 TEST_F(FormulaTest, UserFunctionDerivesToItsArgumentsDerivative) {
   MathError = false;
@@ -73,24 +75,17 @@ TEST_F(FormulaTest, DerivativeOfENegativeXEvaluatesRight) {
   EXPECT_NEAR(o.value, -0.36787944, 1e-7) << d.first;
 }
 
-TEST_F(FormulaTest, DerivativesEvaluateToTheSlope) {
-  for (const char* text : {"X^3-2*X", "SIN(X)*COS(X)", "SQRT(X^2+1)/(X+2)", "E^(-X^2/2)",
-                           "LN(ABS(X)+1)*ARCTAN(X)", "X^2/X/2*3", "1/X^2"}) {
-    const Derivatives d = DeriveTwice(text);
-    const double x = 0.7;
-    const double h = 1e-5;
-    const double slope = (EvalText(text, x + h).value - EvalText(text, x - h).value) / (2 * h);
-    const Outcome o = EvalText(StripEnclosingParens(d.first).str(), x);
-    EXPECT_FALSE(o.error) << text << " -> " << d.first;
-    EXPECT_NEAR(o.value, slope, 1e-4) << text << " -> " << d.first;
-  }
-}
-
 // Central differences of the function and of its f' stand for the true slopes.
 TEST_F(FormulaTest, FirstAndSecondDerivativesEvaluateToTheSlopes) {
   FamilyK = 1.0;
-  for (const char* text : {"X*E^(-X)", "X^2*E^(-X)", "(X-1)*E^(-X)", "SIN(X)*E^(-X)", "E^(-X)/X",
-                           "2*E^(-X)", "-X*E^(-X)", "X^-2*E^(-X)", "0.5^X*X"}) {
+  for (const char* text :
+       {"X^3-2*X", "SIN(X)*COS(X)", "SQRT(X^2+1)/(X+2)", "E^(-X^2/2)", "LN(SQR(X)+1)*ARCTAN(X)",
+        "X^2/X/2*3", "1/X^2",
+        // Products and quotients with e^(-x), whose derivatives begin with a minus sign.
+        "X*E^(-X)", "X^2*E^(-X)", "(X-1)*E^(-X)", "SIN(X)*E^(-X)", "E^(-X)/X", "2*E^(-X)",
+        "-X*E^(-X)", "X^-2*E^(-X)", "0.5^X*X",
+        // A sum under LOG; constant factors that fold to 0 in f'.
+        "LOG(X^2+1)", "LOG(X-0.5)*X", "SIN(PI/4*X)", "2*COS(PI/2*X)", "K/2*X^2-2*X"}) {
     const Derivatives d = DeriveTwice(text);
     for (const double x : {0.7, 1.3, 2.5}) {
       const double h = 1e-4;

@@ -104,6 +104,7 @@ TEST_F(FormulaTest, ToTextGivesTheChainForm) {
   MathError = false;
   EXPECT_EQ(CompileFormula("SIN(X)")->ToText().str(), "+SIN(+X)");
   EXPECT_EQ(CompileFormula("X^2-4")->ToText().str(), "++X^2-4");
+  EXPECT_EQ(CompileFormula("0/SQR(4)")->ToText().str(), "+0/SQR(+4)");
   EXPECT_EQ(MatchParen("X+(1))*2"), 6u);
   EXPECT_EQ(MatchParen("X+1"), 0u);
   EXPECT_TRUE(MathError);
