@@ -172,7 +172,7 @@ void ParenthesesPass(std::string& s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '(') continue;
     std::size_t close = syntax::CloseOf(s, i);
-    if (close == std::string::npos) return;
+    if (close == std::string::npos) continue;  // unmatched: the groups after it still count
     while (i + 1 < close && s[i + 1] == '(' && syntax::CloseOf(s, i + 1) == close - 1) {
       s.erase(close - 1, 1);
       s.erase(i + 1, 1);

@@ -58,6 +58,12 @@ TEST_F(FormulaTest, NormalizeReportsConstantErrors) {
   }
 }
 
+TEST_F(FormulaTest, AnUnmatchedParenthesisIsSkippedAndTheRestNormalized) {
+  MathError = false;
+  EXPECT_EQ(Normalize("(X+((2))").str(), "(X+2");
+  EXPECT_TRUE(MathError);
+}
+
 TEST_F(FormulaTest, SyntaxErrorsAreRefused) {
   for (const char* text :
        {"2X", "X2", "SIN X", "FOO(X)", "SIN(X)2", "(X+1)(X-1)", "SIN(X)COS(X)", "X)", "(X", "2*-X",
