@@ -300,7 +300,12 @@ Text255 SumConstants(std::string_view text) {
     term_begin = p;
   }
   if (total > Real6()) kept += '+';
-  if (total != Real6()) kept += NumToText(total).str();
+  if (total != Real6()) {
+    std::string number = NumToText(total).str();
+    // A negative total that prints as 0 still needs its sign: X-0, not X0.
+    if (total < Real6() && number.front() != '-') number.insert(0, 1, '-');
+    kept += number;
+  }
   return kept;
 }
 

@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"X^2/2", "X^2/2"}, TextCase{"X/2/4", "X/2/4"}, TextCase{"8/2/2", "2"},
         TextCase{"X/1*2", "X*2"}, TextCase{"X^1", "X"}, TextCase{"X*1", "X"}, TextCase{"1*X", "X"},
         TextCase{"-X*0+1", "1"}, TextCase{"3-(-2)", "5"}, TextCase{"(-2)^2", "4"},
-        TextCase{"SIN((X))", "SIN(X)"}));
+        TextCase{"SIN((X))", "SIN(X)"},
+        // A sum of constants that prints as 0 keeps its sign.
+        TextCase{"X-0.0000005", "X-0"}, TextCase{"X+0.0000005", "X+0"}));
 
 TEST_F(FormulaTest, RemoveNeutralStepsOnTheirOwn) {
   EXPECT_EQ(RemoveNeutral("0*", "X+0*SIN(X)").str(), "X+0");
