@@ -115,6 +115,20 @@ TEST(Calc, AnalyseRejectsWhatItCannotTake) {
   }
 }
 
+TEST(Calc, AnAnalysisThatNeedsADerivativeThatDidNotCompilePrintsItsLinesThenTheError) {
+  std::string f = "X";  // twelve nested sines: f' no longer fits 255 characters
+  for (int i = 0; i < 12; ++i) f = "SIN(" + f + ")";
+  const CalcRun integrals = Calc({"analyse", f, "--what", "integrals", "--from", "0", "--to", "1"});
+  EXPECT_EQ(integrals.code, kRejected);
+  EXPECT_NE(integrals.out.find("Bogenlänge       :    0.000000\n"), std::string::npos);
+  EXPECT_EQ(integrals.err, "ACHTUNG! Fehler bei der Eingabe!\n");
+  const CalcRun report = Calc({"report", f, "--sections", "zeros,inflections"});
+  EXPECT_EQ(report.code, kRejected);
+  EXPECT_NE(report.out.find("Nullstellen der Funktion"), std::string::npos);
+  EXPECT_NE(report.out.find("Wendepunkte der Funktion"), std::string::npos);
+  EXPECT_EQ(report.err, "ACHTUNG! Fehler bei der Eingabe!\n");
+}
+
 TEST(Calc, FunctionFilesCarryDefinitionsBetweenRuns) {
   const std::string file = ::testing::TempDir() + "calc_test.fun";
   EXPECT_EQ(Calc({"eval", "1", "0", "--define", "g=x^2+1", "--save-functions", file}).code, kOk);
