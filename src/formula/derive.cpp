@@ -103,6 +103,14 @@ Text255 ExpandRule(const char* rule, const Text255& u) {
   return out;
 }
 
+// The derivative as Derive returns it. A text that reached 255 characters has been cut,
+// and a cut text may still compile (behind an operator the rest is ignored) to another
+// function: the cut is the error.
+Text255 Finished(const Text255& text) {
+  if (text.size() >= Text255::kMax) MathError = true;
+  return Normalize(text.view());
+}
+
 }  // namespace
 
 Text255 Formula::OuterDerivative(const Text255& u) const {
@@ -127,12 +135,12 @@ Text255 Formula::Derive() const {
     own = u;
   }
   const Text255 d = OuterDerivative(u);
-  if (!NextNode) return Normalize((res + d.view()).view());
+  if (!NextNode) return Finished(res + d.view());
   if (syntax::IsSign(NextNode->Op)) {
     Text255 dn = NextNode->Derive();
     if (dn == "0") dn = "";
     if (!dn.empty() && !syntax::IsOperator(dn[0])) dn = Text255("+") + dn.view();
-    return Normalize((res + d.view() + dn.view()).view());
+    return Finished(res + d.view() + dn.view());
   }
   const std::string v = ZeroIfEmpty(WithoutLeadingProductOperator(NextNode->ToText())).str();
   const std::string dv = NextNode->Derive().str();
@@ -159,7 +167,7 @@ Text255 Formula::Derive() const {
                "/" + Factor(o) + ")";
       }
   }
-  return Normalize((res + rule).view());
+  return Finished(res + rule);
 }
 
 }  // namespace vdx::formula

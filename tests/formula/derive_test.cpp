@@ -108,6 +108,12 @@ TEST_F(FormulaTest, LongDerivativesAreCutAndFailCleanly) {
   const Derivatives d = DeriveTwice("SIN(X)/COS(X)/(X^2+1)/(LN(X)+SQRT(X))/(X^3+ARCTAN(X))");
   EXPECT_LE(d.first.size(), 255u);
   EXPECT_LE(d.second.size(), 255u);
+  EXPECT_TRUE(MathError);
+  // Cut right behind a "/", the text would compile (a trailing operator is ignored) to
+  // something else: the cut itself is the error.
+  const Derivatives cut = DeriveTwice("COT(X)/SQRT(X)");
+  EXPECT_EQ(cut.second.back(), '/');
+  EXPECT_TRUE(MathError);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -122,6 +123,10 @@ TEST(Calc, AnAnalysisThatNeedsADerivativeThatDidNotCompilePrintsItsLinesThenTheE
   EXPECT_EQ(integrals.code, kRejected);
   EXPECT_NE(integrals.out.find("Bogenlänge       :    0.000000\n"), std::string::npos);
   EXPECT_EQ(integrals.err, "ACHTUNG! Fehler bei der Eingabe!\n");
+  const CalcRun cut = Calc({"derive", "COT(X)/SQRT(X)"});  // f'' is cut at 255 characters
+  EXPECT_EQ(cut.code, kRejected);
+  EXPECT_EQ(std::count(cut.out.begin(), cut.out.end(), '\n'), 2);
+  EXPECT_EQ(cut.err, "ACHTUNG! Fehler bei der Eingabe!\n");
   const CalcRun report = Calc({"report", f, "--sections", "zeros,inflections"});
   EXPECT_EQ(report.code, kRejected);
   EXPECT_NE(report.out.find("Nullstellen der Funktion"), std::string::npos);
