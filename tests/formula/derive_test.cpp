@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         DeriveCase{"COSEK(X)", "1*(-COS(X)/SQR(SIN(X)))", nullptr}, DeriveCase{"5", "0", "0"},
         // A factor's derivative that begins with "-" is pasted in parentheses.
         DeriveCase{"X*E^(-X)", "(E^(-X)+X*(-E^(-X)))", nullptr},
+        DeriveCase{"X*0.5^X", "(0.5^X+X*-0.693147*0.5^X)", nullptr},  // a signed factor
+        DeriveCase{"X^-1*2", "(2*(-X^-2))", nullptr},
         // A sum under LOG keeps its parentheses.
         DeriveCase{"LOG(X^2+1)", "(2*X)/((X^2+1)*2.3025851)", nullptr}));
 
@@ -114,6 +116,8 @@ TEST_F(FormulaTest, LongDerivativesAreCutAndFailCleanly) {
   const Derivatives cut = DeriveTwice("COT(X)/SQRT(X)");
   EXPECT_EQ(cut.second.back(), '/');
   EXPECT_TRUE(MathError);
+  DeriveTwice("SQRT(X)/TAN(X)");  // f'' fills exactly 255 characters before normalising
+  EXPECT_FALSE(MathError);
 }
 
 }  // namespace
