@@ -95,14 +95,16 @@ int Report(const Arguments& a, const Io& io) {
   std::string printed =
       p::PrinterText(output::ReportHeaderLines(texts, *of, request->From, request->To));
   const f::Text255& heading = texts[static_cast<std::size_t>(*of - 1)];
+  bool failed = false;  // a section read a derivative that did not compile
   for (const p::AnalysisKind kind : *sections) {
     request->Kind = kind;
     const auto section = p::PrinterSection(curves, *request, heading);
     if (section.empty()) return io.Rejected();
+    failed = failed || f::MathError;
     printed += p::PrinterText(section);
   }
   io.out << platform::Cp437ToUtf8(printed);
-  return kOk;
+  return failed ? io.Rejected() : kOk;
 }
 
 // The lines the analysis page writes into its result list; for symmetry and integrals,
@@ -119,9 +121,10 @@ int Analyse(const Arguments& a, const Io& io) {
   const auto lines = *what == p::AnalysisKind::kSymmetryAndIntegrals
                          ? p::AnalysisLines(curves, request)
                          : p::ResultListLines(curves, request);
-  if (f::MathError) return io.Rejected();
+  // Refused (no lines), or the lines lack what a derivative that did not compile gives.
+  const bool failed = f::MathError;
   for (const f::Text255& line : lines) io.Line(line);
-  return kOk;
+  return failed ? io.Rejected() : kOk;
 }
 
 }  // namespace vdx::calc::detail

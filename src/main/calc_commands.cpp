@@ -51,7 +51,7 @@ int Derive(const Arguments& a, const Io& io) {
   derivative.CompileText(f::StripEnclosingParens(first.view()).view());
   if (f::MathError) return io.Rejected();
   io.Line(derivative.Derive());
-  return kOk;
+  return f::MathError ? io.Rejected() : kOk;  // f'' cut at 255 characters
 }
 
 int Eval(const Arguments& a, const Io& io) {

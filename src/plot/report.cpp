@@ -93,6 +93,38 @@ AnalysisList RunAnalysis(const CurveSet& curves, const AnalysisRequest& q) {
   return {};
 }
 
+// Whether the analysis reads a formula that did not compile (a derivative text cut at 255
+// characters): that is reported, where the analysis's other errors are cleared.
+bool ReadsAFailedFormula(const CurveSet& curves, const AnalysisRequest& q) {
+  const auto failed = [&](int selector) {
+    const Formula* f = curves.FormulaAt(curves.FindFunction(q.FunctionText, selector));
+    return f && f->CompileError;
+  };
+  const bool with_derivative = q.Selection == kSelectF || q.Selection == kSelectF1;
+  switch (q.Kind) {
+    case AnalysisKind::kZeros:
+    case AnalysisKind::kValueTable:
+      return failed(q.Selection);
+    case AnalysisKind::kInflections:
+      return failed(kSelectF2);
+    case AnalysisKind::kExtrema:
+    case AnalysisKind::kMonotony:
+      return with_derivative && (failed(q.Selection) || failed(q.Selection + 1));
+    case AnalysisKind::kSymmetryAndIntegrals:
+      return failed(q.Selection) || (with_derivative && failed(q.Selection + 1));
+  }
+  return false;
+}
+
+// An interval or step whose hundredfold leaves the 32-bit range, or a scan that is not
+// taken.
+bool Refused(const AnalysisRequest& q) {
+  const bool scan =
+      q.Kind != AnalysisKind::kValueTable && q.Kind != AnalysisKind::kSymmetryAndIntegrals;
+  return !Hundredths(q.From) || !Hundredths(q.To) || !Hundredths(q.Step) ||
+         (scan && !ScanFits(q.From, q.To, q.Step));
+}
+
 std::vector<Text255> SymmetryAndIntegralLines(const CurveSet& curves, const AnalysisRequest& q) {
   const SymmetryAnswers s =
       TestSymmetry(curves, SymmetrySampleCount(q.To), q.Step, q.FunctionText, q.Selection);
@@ -152,23 +184,16 @@ Text255 FixedText(Real6 r, int width, int decimals) {
 }
 
 std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest& q) {
-  const auto from = Hundredths(q.From);
-  const auto to = Hundredths(q.To);
-  const auto step = Hundredths(q.Step);
-  const bool scan =
-      q.Kind != AnalysisKind::kValueTable && q.Kind != AnalysisKind::kSymmetryAndIntegrals;
-  if (!from || !to || !step || (scan && !ScanFits(q.From, q.To, q.Step))) {
+  if (Refused(q)) {
     MathError = true;
     return {};
   }
-  if (q.Kind == AnalysisKind::kSymmetryAndIntegrals) {
-    std::vector<Text255> lines = SymmetryAndIntegralLines(curves, q);
-    MathError = false;
-    return lines;
-  }
-  const AnalysisList results = RunAnalysis(curves, q);
-  MathError = false;
-  return ResultLines(q, results, *from, *step);
+  std::vector<Text255> lines =
+      q.Kind == AnalysisKind::kSymmetryAndIntegrals
+          ? SymmetryAndIntegralLines(curves, q)
+          : ResultLines(q, RunAnalysis(curves, q), *Hundredths(q.From), *Hundredths(q.Step));
+  MathError = ReadsAFailedFormula(curves, q);
+  return lines;
 }
 
 std::vector<Text255> ResultListLines(const CurveSet& curves, const AnalysisRequest& q) {
@@ -182,8 +207,11 @@ std::vector<Text255> ResultListLines(const CurveSet& curves, const AnalysisReque
 
 std::vector<Text255> PrinterSection(const CurveSet& curves, const AnalysisRequest& q,
                                     const Text255& heading) {
-  std::vector<Text255> body = AnalysisLines(curves, q);
-  if (MathError) return {};
+  if (Refused(q)) {
+    MathError = true;
+    return {};
+  }
+  const std::vector<Text255> body = AnalysisLines(curves, q);
   std::vector<Text255> lines = {Text255(Title(q.Kind)) + " der Funktion y=" + heading.view(),
                                 std::string(kRuleLength, '-'), ""};
   lines.insert(lines.end(), body.begin(), body.end());

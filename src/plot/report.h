@@ -42,7 +42,8 @@ Text255 FixedText(formula::Real6 r, int width, int decimals);
 
 // The lines an analysis writes, in order: for symmetry and integrals the two symmetry
 // sentences and the integral block, else one line per result up to the end of the
-// interval (and the closing monotony line). Errors of the analysis are cleared; an
+// interval (and the closing monotony line). Errors of the analysis are cleared, except
+// that a formula it reads did not compile: then the lines come with MathError set. An
 // interval or step whose hundredfold leaves the 32-bit range, and a scan that is not
 // taken (ScanFits), are refused: no lines, MathError set.
 std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest& request);
@@ -52,7 +53,8 @@ std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest
 std::vector<Text255> ResultListLines(const CurveSet& curves, const AnalysisRequest& request);
 
 // A section of the printed report: title line with heading (the text of the discussed
-// curve), a rule, the analysis lines, an empty line. Empty when the request is refused.
+// curve), a rule, the analysis lines, an empty line. Empty when the request is refused;
+// MathError as AnalysisLines leaves it.
 std::vector<Text255> PrinterSection(const CurveSet& curves, const AnalysisRequest& request,
                                     const Text255& heading);
 

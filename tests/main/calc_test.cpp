@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -87,6 +88,8 @@ TEST(Calc, AnalysePrintsTheResultListLines) {
       {{"analyse", "x^3", "--what", "inflections", "--of", "f2", "--step", "0.5"},
        "(    -0.000000 /     0.000000 )\n"},
       {{"analyse", "x^3-3*x", "--what", "extrema", "--of", "f2"}, ""},
+      {{"analyse", "x*e^(-x)", "--what", "extrema"}, "Max (    1.000000 /    0.367879 )\n"},
+      {{"analyse", "x*e^(-x)", "--what", "inflections"}, "(     2.000000 /     0.270671 )\n"},
       {{"analyse", "sin(x)", "--what", "zeros", "--from", "-PI/2", "--to", "2*PI/3"},
        "(    -0.000000 / 0 )\n"},
       {{"analyse", "x", "--what", "integrals", "--from", "0", "--to", "1", "--step", "0.001"},
@@ -156,6 +159,24 @@ TEST(Calc, AnalyseRejectsWhatItCannotTake) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "ACHTUNG! Fehler bei der Eingabe!\n");
   }
+}
+
+TEST(Calc, AnAnalysisThatNeedsADerivativeThatDidNotCompilePrintsItsLinesThenTheError) {
+  std::string f = "X";  // twelve nested sines: f' no longer fits 255 characters
+  for (int i = 0; i < 12; ++i) f = "SIN(" + f + ")";
+  const CalcRun integrals = Calc({"analyse", f, "--what", "integrals", "--from", "0", "--to", "1"});
+  EXPECT_EQ(integrals.code, kRejected);
+  EXPECT_NE(integrals.out.find("Bogenlänge       :    0.000000\n"), std::string::npos);
+  EXPECT_EQ(integrals.err, "ACHTUNG! Fehler bei der Eingabe!\n");
+  const CalcRun cut = Calc({"derive", "COT(X)/SQRT(X)"});  // f'' is cut at 255 characters
+  EXPECT_EQ(cut.code, kRejected);
+  EXPECT_EQ(std::count(cut.out.begin(), cut.out.end(), '\n'), 2);
+  EXPECT_EQ(cut.err, "ACHTUNG! Fehler bei der Eingabe!\n");
+  const CalcRun report = Calc({"report", f, "--sections", "zeros,inflections"});
+  EXPECT_EQ(report.code, kRejected);
+  EXPECT_NE(report.out.find("Nullstellen der Funktion"), std::string::npos);
+  EXPECT_NE(report.out.find("Wendepunkte der Funktion"), std::string::npos);
+  EXPECT_EQ(report.err, "ACHTUNG! Fehler bei der Eingabe!\n");
 }
 
 TEST(Calc, FunctionFilesCarryDefinitionsBetweenRuns) {

@@ -107,6 +107,36 @@ TEST_F(ReportTest, AnalysisErrorsAreClearedAndGiveNoLines) {
   EXPECT_FALSE(MathError);
 }
 
+TEST_F(ReportTest, AnAnalysisThatNeedsADerivativeThatDidNotCompileKeepsTheError) {
+  const std::string f = testing::Nested(12);  // f' and f'' do not compile
+  const struct {
+    AnalysisKind kind;
+    int selection;
+    bool error;
+  } cases[] = {
+      {AnalysisKind::kZeros, 1, false},      {AnalysisKind::kZeros, 2, true},
+      {AnalysisKind::kValueTable, 1, false}, {AnalysisKind::kValueTable, 3, true},
+      {AnalysisKind::kExtrema, 1, true},     {AnalysisKind::kInflections, 1, true},
+      {AnalysisKind::kMonotony, 1, true},    {AnalysisKind::kSymmetryAndIntegrals, 1, true},
+  };
+  for (const auto& c : cases) {
+    MathError = false;
+    const std::vector<Text255> lines = Lines(f.c_str(), c.kind, 0, 1, 0.1, c.selection);
+    EXPECT_EQ(MathError, c.error) << static_cast<int>(c.kind) << " of " << c.selection;
+  }
+  const std::vector<Text255> integrals =
+      Lines(f.c_str(), AnalysisKind::kSymmetryAndIntegrals, 0, 1, 0.1);
+  ASSERT_EQ(integrals.size(), 10u);
+  EXPECT_EQ(integrals[9],
+            "Bogenl\x84"
+            "nge       :" +
+                N("0.000000"));
+  const std::vector<Text255> section = PrinterSection(
+      curves, Request(f.c_str(), AnalysisKind::kSymmetryAndIntegrals, 0, 1, 0.1), "f");
+  EXPECT_TRUE(MathError);
+  EXPECT_EQ(section.size(), 14u);  // printed all the same
+}
+
 TEST_F(ReportTest, ValuesWhoseHundredfoldLeavesTheIntegerRangeAreRefused) {
   const struct {
     double from, to, step;
