@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds the program and starts it.
+# Builds the program and starts it: run.sh [vorlandix options]. Without a display it plays
+# a short headless tour instead and says where its screenshots are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build"
-calc="$root/build/src/main/vorlandix-calc"
-echo "f(x)   = $("$calc" normalize "x^2-4")"
-"$calc" derive "x^2-4" | sed -e "1s/^/f'(x)  = /" -e "2s/^/f''(x) = /"
-for x in -3 -2 0 2 3; do
-  echo "f($x) = $("$calc" eval "x^2-4" "$x")"
-done
+program="$root/build/src/main/vorlandix"
+if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+  exec "$program" "$@"
+fi
+shots="$root/build/tour"
+echo "No display found: playing the headless tour (docs/tour.txt) instead."
+VORLANDIX=$program bash "$root/scripts/screenshots.sh" "$shots" >/dev/null
+echo "Its screenshots are in $shots:"
+ls "$shots"/*.png

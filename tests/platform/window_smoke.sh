@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Drives the window backend under Xvfb with xdotool: typed keys and a click must arrive as
-# the program's codes, and waiting idle must stay under 2 % of a core.
-# Usage: window_smoke.sh PROBE. Exits 77 (skipped) without Xvfb or xdotool.
+# the program's codes, and waiting idle must stay under 2 % of a core. With PROGRAM, the
+# window program then runs: a formula typed and drawn with the keyboard shows its curve on
+# the X screen, the window's close box ends it with exit code 0, and it idles under 2 %.
+# Usage: window_smoke.sh PROBE [PROGRAM]. Exits 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
 probe=$1
+program=${2:-}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb/xdotool"; exit 77; }
 
 work=$(mktemp -d)
@@ -72,4 +75,40 @@ if [[ $(cat "$work/log") != "$expected" ]]; then
 fi
 echo "idle CPU: $((percent / 100)).$(printf %02d $((percent % 100))) % of a core"
 if (( percent >= 200 )); then echo "idle wait uses too much CPU"; status=1; fi
+[[ -z $program ]] && exit $status
+
+# The window program at scale 1, so window pixels are picture pixels.
+(cd "$work" && exec "$program" --no-intro --scale 1 >"$work/program.log" 2>&1) &
+probe_pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$probe_pid" | head -1)
+xdotool windowfocus --sync "$wid"
+sleep 1
+xdotool mousemove --window "$wid" 300 92 click 1
+sleep 0.5
+xdotool key --delay 60 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 60 'x^2-4'
+for k in Tab alt+r alt+o; do
+  sleep 0.6
+  xdotool key "$k"
+done
+sleep 1.5
+import -window "$wid" "$work/graph.png" 2>/dev/null || true
+pixel=$(convert "$work/graph.png" -format '%[hex:p{318,322}]' info: 2>/dev/null || true)
+if [[ $pixel != "FFFF55" ]]; then
+  echo "the vertex of x^2-4 is '$pixel', not yellow"; status=1
+  cp "$work/graph.png" "${TMPDIR:-/tmp}/vorlandix-smoke.png" 2>/dev/null &&
+    echo "window: ${TMPDIR:-/tmp}/vorlandix-smoke.png"
+fi
+before=$(ticks)
+sleep 2
+after=$(ticks)
+percent=$(( (after - before) * 100 * 100 / (hz * 2) ))
+echo "program idle CPU: $((percent / 100)).$(printf %02d $((percent % 100))) % of a core"
+if (( percent >= 200 )); then echo "the idle program uses too much CPU"; status=1; fi
+xdotool mousemove --window "$wid" 630 8 click 1
+code=0
+timeout 10 tail --pid="$probe_pid" -f /dev/null || { echo "the close box did not end the program"; status=1; }
+wait "$probe_pid" || code=$?
+probe_pid=""
+if (( code != 0 )); then echo "the program ended with $code"; cat "$work/program.log"; status=1; fi
 exit $status

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -16,6 +18,36 @@ namespace {
 
 constexpr std::uint64_t kFrameIntervalMs = 15;
 constexpr int kW = GraphicsDevice::kWidth, kH = GraphicsDevice::kHeight;
+
+// Without a display SDL would fall back to drivers that show nothing; a user asking for
+// them names them in SDL_VIDEODRIVER.
+bool FallbackDriverRefused(std::string& error) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && name == asked) return false;
+  error = "no display";
+  return true;
+}
+
+// Without any of these SDL only probes drivers that cannot succeed, and some print traces.
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != 0) return true;
+  }
+  return false;
+}
+
+// Only the kind of display the session names is tried, so a missing one gives SDL's error
+// and no trace of the others.
+void PreferNamedDisplay() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != 0 ? "wayland,x11" : "x11");
+}
 
 int FittingScale() {
   SDL_Rect usable;
@@ -93,6 +125,9 @@ struct SdlBackend::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int scale = 1;
+  // Where the picture lies in the window's drawable area.
+  SDL_Rect target{0, 0, kW, kH};
+  bool fullscreen = false;
   std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(static_cast<std::size_t>(kW) * kH);
   std::uint64_t presentedGeneration = ~std::uint64_t{0};
   std::uint64_t lastPresentMs = 0;
@@ -113,11 +148,34 @@ struct SdlBackend::Impl {
     const GraphicsDevice& device = Device();
     RenderFrame(device, 1, frame);
     SDL_UpdateTexture(texture, nullptr, frame.data(), kW * static_cast<int>(sizeof(std::uint32_t)));
+    PlaceTarget();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
     presentedGeneration = device.Generation();
     lastPresentMs = SDL_GetTicks64();
+  }
+
+  // The largest integer factor that fits, centred; a smaller area keeps the aspect ratio.
+  void PlaceTarget() {
+    int w = kW, h = kH;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const int factor = std::min(w / kW, h / kH);
+    if (factor >= 1) {
+      target = {(w - kW * factor) / 2, (h - kH * factor) / 2, kW * factor, kH * factor};
+    } else {
+      const double fit = std::min(static_cast<double>(w) / kW, static_cast<double>(h) / kH);
+      const int tw = std::max(1, static_cast<int>(kW * fit));
+      const int th = std::max(1, static_cast<int>(kH * fit));
+      target = {(w - tw) / 2, (h - th) / 2, tw, th};
+    }
+  }
+
+  void ToggleFullscreen() {
+    fullscreen = !fullscreen;
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    presentedGeneration = ~Device().Generation();
   }
 
   void PresentIfChanged() {
@@ -132,9 +190,23 @@ struct SdlBackend::Impl {
     pointerShown = pointerVisible;
   }
 
-  int Pixel(int windowCoordinate, int limit) const {
-    return std::clamp(windowCoordinate / scale, 0, limit - 1);
+  // Window coordinates count in window units, the picture's rectangle in drawable pixels.
+  int Pixel(int windowCoordinate, int origin, int extent, int limit, bool horizontal) const {
+    int windowSize = 0, drawable = 0, other = 0;
+    if (horizontal) {
+      SDL_GetWindowSize(window, &windowSize, &other);
+      SDL_GetRendererOutputSize(renderer, &drawable, &other);
+    } else {
+      SDL_GetWindowSize(window, &other, &windowSize);
+      SDL_GetRendererOutputSize(renderer, &other, &drawable);
+    }
+    const long long inDrawable =
+        windowSize > 0 ? static_cast<long long>(windowCoordinate) * drawable / windowSize : 0;
+    const long long p = (inDrawable - origin) * limit / std::max(1, extent);
+    return static_cast<int>(std::clamp<long long>(p, 0, limit - 1));
   }
+  int PixelX(int x) const { return Pixel(x, target.x, target.w, kW, true); }
+  int PixelY(int y) const { return Pixel(y, target.y, target.h, kH, false); }
 
   // True when the event reported input.
   bool Handle(const SDL_Event& event, InputSink& sink) {
@@ -143,7 +215,7 @@ struct SdlBackend::Impl {
         sink.QuitRequested();
         return true;
       case SDL_MOUSEMOTION:
-        sink.PointerMoved(Pixel(event.motion.x, kW), Pixel(event.motion.y, kH));
+        sink.PointerMoved(PixelX(event.motion.x), PixelY(event.motion.y));
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -152,12 +224,16 @@ struct SdlBackend::Impl {
                                                                   : 0;
         if (bit == 0) return false;
         buttons = event.type == SDL_MOUSEBUTTONDOWN ? buttons | bit : buttons & ~bit;
-        sink.PointerMoved(Pixel(event.button.x, kW), Pixel(event.button.y, kH));
+        sink.PointerMoved(PixelX(event.button.x), PixelY(event.button.y));
         sink.ButtonsChanged(buttons);
         return true;
       }
       case SDL_KEYDOWN: {
         swallowText = false;
+        if (event.key.keysym.sym == SDLK_F11) {
+          ToggleFullscreen();
+          return false;
+        }
         const auto key = TranslateKeyDown(event.key.keysym);
         if (event.key.keysym.mod & KMOD_LALT) swallowText = true;
         if (!key) return false;
@@ -178,7 +254,8 @@ struct SdlBackend::Impl {
         return typed;
       }
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           presentedGeneration = ~Device().Generation();
         return false;
       default:
@@ -188,9 +265,18 @@ struct SdlBackend::Impl {
 };
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(int scale, std::string& error) {
+  if (!DisplayNamed()) {
+    error = "no display";
+    return nullptr;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  PreferNamedDisplay();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  if (FallbackDriverRefused(error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
@@ -236,8 +322,14 @@ std::uint64_t SdlBackend::NowMs() const {
 }
 
 void SdlBackend::WarpPointer(int x, int y) {
-  const int s = impl_->scale;
-  SDL_WarpMouseInWindow(impl_->window, x * s + s / 2, y * s + s / 2);
+  const SDL_Rect& t = impl_->target;
+  int windowW = kW, windowH = kH, drawableW = kW, drawableH = kH;
+  SDL_GetWindowSize(impl_->window, &windowW, &windowH);
+  SDL_GetRendererOutputSize(impl_->renderer, &drawableW, &drawableH);
+  const long long px = t.x + (2LL * x + 1) * t.w / (2 * kW);
+  const long long py = t.y + (2LL * y + 1) * t.h / (2 * kH);
+  SDL_WarpMouseInWindow(impl_->window, static_cast<int>(px * windowW / std::max(1, drawableW)),
+                        static_cast<int>(py * windowH / std::max(1, drawableH)));
 }
 
 void SdlBackend::SetPointerVisible(bool visible) {
@@ -246,6 +338,28 @@ void SdlBackend::SetPointerVisible(bool visible) {
 
 int SdlBackend::Scale() const {
   return impl_->scale;
+}
+
+void SdlBackend::SetTitle(std::string_view title) {
+  SDL_SetWindowTitle(impl_->window, std::string(title).c_str());
+}
+
+void SdlBackend::SetIcon(int width, int height, std::span<const std::uint32_t> pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return;
+  std::vector<std::uint32_t> copy(pixels.begin(), pixels.begin() + width * height);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGB888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+  if (on != impl_->fullscreen) impl_->ToggleFullscreen();
+}
+
+bool SdlBackend::Fullscreen() const {
+  return impl_->fullscreen;
 }
 
 }  // namespace vdx::platform

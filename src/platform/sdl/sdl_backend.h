@@ -2,16 +2,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 
 namespace vdx::platform {
 
 // A real window showing page 0 through the DAC, scaled by an integer factor with nearest
-// neighbour. Invariants: the pointer is the system's own cursor and never touches the
-// framebuffer; a frame is presented only when the device changed; Alt+letter never also
-// types the letter; only the left Alt counts as Alt.
+// neighbour; F11 toggles full screen, where the picture is letterboxed at the largest
+// integer factor that fits (nearest scaling on a screen smaller than the picture).
+// Invariants: the pointer is the system's own cursor and never touches the framebuffer; a
+// frame is presented only when the device changed; Alt+letter never also types the letter;
+// only the left Alt counts as Alt; SDL's offscreen and dummy drivers are used only when
+// SDL_VIDEODRIVER names them, so without a display Create fails.
 class SdlBackend : public Backend {
  public:
   // scale 0: the largest factor that fits the desktop. Null with error when SDL fails.
@@ -24,6 +29,12 @@ class SdlBackend : public Backend {
   void WarpPointer(int x, int y) override;
   void SetPointerVisible(bool visible) override;
   int Scale() const;
+  // UTF-8.
+  void SetTitle(std::string_view title);
+  // width x height pixels as 0xRRGGBB, row by row.
+  void SetIcon(int width, int height, std::span<const std::uint32_t> pixels);
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
 
   struct Impl;
 

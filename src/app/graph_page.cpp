@@ -1,0 +1,112 @@
+#include "app/graph_page.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/input_page.h"
+#include "app/main_application.h"
+#include "app/page_commands.h"
+#include "app/page_controls.h"
+#include "formula/state.h"
+#include "toolkit/toolkit_state.h"
+
+namespace vdx::app {
+
+namespace tk = toolkit;
+
+namespace {
+constexpr int kPointWidth = 19;
+}  // namespace
+
+plot::PlotView& BuildGraphPageFront(tk::Notebook& notebook) {
+  auto view = std::make_unique<plot::PlotView>(10, 10, 600, 400, plot::PlotView::kCommand, -10.0,
+                                               -10.0, 10.0, 10.0);
+  plot::PlotView& plot = *view;
+  notebook.InsertIntoPage(std::move(view), page::kGraph);
+  notebook.InsertIntoPage(Check(10, 405, 'K', graph::kLabels, "{K}oordinaten"), page::kGraph);
+  return plot;
+}
+
+void BuildGraphPageRest(tk::Notebook& notebook) {
+  const auto add = [&](std::unique_ptr<tk::View> view) {
+    notebook.InsertIntoPage(std::move(view), page::kGraph);
+  };
+  add(Check(120, 405, 'I', graph::kGrid, "G{i}tter"));
+  add(InputLine(220, 405, 290, graph::kPointX, kPointWidth));
+  add(InputLine(320, 405, 390, graph::kPointY, kPointWidth));
+  add(TextLabel(200, 409, "x="));
+  add(TextLabel(300, 409, "y="));
+  add(PushButton(400, 405, 495, 420, 'N', graph::kAppendPoint, "Hi{n}zufügen"));
+  add(PushButton(505, 405, 600, 420, 'F', graph::kInsertPoint, "Ein{f}ügen"));
+}
+
+namespace {
+
+std::size_t Digits(std::string_view t, std::size_t i) {
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::optional<formula::Real6> ReadDecimal(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::string_view t = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+  const std::size_t whole = i;
+  i = Digits(t, i);
+  std::size_t digits = i - whole;
+  if (i < t.size() && t[i] == '.') {
+    const std::size_t fraction = ++i;
+    i = Digits(t, i);
+    digits += i - fraction;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const std::size_t exponent = i;
+    i = Digits(t, i);
+    if (i == exponent) return std::nullopt;
+  }
+  if (i != t.size()) return std::nullopt;
+  return formula::Real6::Checked(std::strtod(std::string(t).c_str(), nullptr));
+}
+
+void OnAxesBox(MainApplication& app) {
+  plot::PlotView& plot = app.Plot();
+  plot::RangeRecord labels;
+  plot.GetLabelsRange(labels);
+  plot.SetLabelsRange(FieldRange(app.Notebook(), input::kLabels, 6, labels));
+  plot.ToggleLabels();
+  plot.DrawLabels();
+}
+
+void OnGridBox(MainApplication& app) {
+  app.Plot().DrawGrid(BoxChecked(app.Notebook(), page::kGraph, graph::kGrid));
+}
+
+void OnPointField(MainApplication& app) {
+  ValidateField(app.Notebook(), page::kGraph, toolkit::Event().Command, true);
+}
+
+void OnAddPoint(MainApplication& app) {
+  const bool append = toolkit::Event().Command == graph::kAppendPoint;
+  const auto x = ReadDecimal(FieldText(app.Notebook(), page::kGraph, graph::kPointX));
+  const auto y = ReadDecimal(FieldText(app.Notebook(), page::kGraph, graph::kPointY));
+  if (!x || !y) {
+    formula::MathError = true;
+    return;
+  }
+  if (append) {
+    app.Plot().AppendPoint(*x, *y);
+  } else {
+    app.Plot().InsertPoint(*x, *y);
+  }
+}
+
+}  // namespace vdx::app

@@ -1,0 +1,101 @@
+// The window program: vorlandix [options], see --help.
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_application.h"
+#include "main/data_files.h"
+#include "main/program_options.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/printer.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/services.h"
+#include "toolkit/file_list.h"
+#include "toolkit/icon_file.h"
+#include "toolkit/message_box.h"
+
+namespace {
+
+namespace vp = vdx::platform;
+namespace vpr = vdx::program;
+
+constexpr int kUsageError = 2;
+constexpr int kNoDisplay = 1;
+constexpr const char* kIconFile = "window.ico";
+
+void ShowWindowIcon(vp::SdlBackend& window, const std::string& iconFolder) {
+  auto icon = vdx::toolkit::ReadIconFile(kIconFile);
+  if (!icon && !iconFolder.empty()) icon = vdx::toolkit::ReadIconFile(iconFolder + kIconFile);
+  if (icon) window.SetIcon(icon->Width(), icon->Height(), vpr::IconRgb(*icon, 1));
+}
+
+// 0 with the backend installed, else the exit code.
+int InstallBackend(const vpr::ProgramOptions& options, const std::string& iconFolder) {
+  if (options.headless) {
+    auto script = std::make_unique<vp::HeadlessBackend>();
+    if (!vp::HeadlessBackend::FromFile(options.script, *script)) {
+      std::fprintf(stderr, "vorlandix: cannot read the script %s\n", options.script.c_str());
+      return kUsageError;
+    }
+    if (!script->Errors().empty()) {
+      for (const std::string& error : script->Errors())
+        std::fprintf(stderr, "vorlandix: %s: %s\n", options.script.c_str(), error.c_str());
+      return kUsageError;
+    }
+    vp::SetBackend(std::move(script));
+    return 0;
+  }
+  std::string error;
+  auto window = vp::SdlBackend::Create(options.scale, error);
+  if (!window) {
+    std::fprintf(stderr,
+                 "vorlandix: cannot open a window (%s); without a display run "
+                 "vorlandix --headless --script FILE\n",
+                 error.c_str());
+    return kNoDisplay;
+  }
+  window->SetTitle(vdx::app::kMainTitle);
+  ShowWindowIcon(*window, iconFolder);
+  if (options.fullscreen) window->SetFullscreen(true);
+  vp::SetBackend(std::move(window));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_CTYPE, "");
+  const vpr::ParsedOptions parsed =
+      vpr::ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "vorlandix: %s\n%s", parsed.error.c_str(), vpr::kUsage);
+    return kUsageError;
+  }
+  const vpr::ProgramOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(vpr::kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("vorlandix %s\n", VDX_VERSION);
+    return 0;
+  }
+  if (options.lpt1) vp::SetSpoolTarget(1, *options.lpt1);
+  if (options.lpt2) vp::SetSpoolTarget(2, *options.lpt2);
+  vdx::toolkit::ReadDriverDirectory();
+  vdx::app::StartOptions start;
+  start.intro = options.intro;
+  start.iconFolder = vpr::FindDataFolder(vdx::toolkit::DriverPath(), kIconFile);
+  if (const int code = InstallBackend(options, start.iconFolder); code != 0) return code;
+  std::string error;
+  auto app = vdx::app::StartProgram(start, error);
+  if (!app) {
+    std::fprintf(stderr, "vorlandix: the screen cannot be opened: %s\n", error.c_str());
+    return 1;
+  }
+  vdx::app::RunProgram(*app);
+  vdx::app::ShutdownProgram(std::move(app));
+  return 0;
+}
