@@ -189,7 +189,7 @@ void OnIntegrals(MainApplication& app) {
   const plot::CurveSet& curves = app.Plot().Curves();
   app.ShowWaitBox();
   const plot::SymmetryAnswers symmetry =
-      plot::TestSymmetry(curves, plot::SymmetrySamples(r.To), r.Step, r.FunctionText, r.Selection);
+      plot::TestSymmetry(curves, plot::SymmetrySampleCount(r.To), r.Step, r.FunctionText, r.Selection);
   const plot::IntegralValues values =
       plot::Integrals(curves, r.From, r.To, r.Step, r.FunctionText, r.Selection);
   app.HideWaitBox();

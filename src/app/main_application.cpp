@@ -18,6 +18,7 @@
 #include "platform/services.h"
 #include "plot/curve_drawing.h"
 #include "plot/plot_view.h"
+#include "toolkit/file_list.h"
 #include "toolkit/icons.h"
 #include "toolkit/stream.h"
 #include "toolkit/toolkit_state.h"

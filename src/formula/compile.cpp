@@ -229,7 +229,9 @@ Text255 Formula::ToText() const {
     if (n->Token != 0) t += TokenTable[n->Token].view();
     if (n->Arg) t += n->Arg->ToText().view();
     if (n->Token > 6) t += ")";
-    if (n->NumberValue != Real6()) t += NumToText(n->NumberValue).view();
+    // A number node writes its number even when it is 0; other nodes hold 0 there.
+    const bool number_node = n->Token == 0 && !n->Arg;
+    if (number_node || n->NumberValue != Real6()) t += NumToText(n->NumberValue).view();
   }
   return t;
 }

@@ -8,17 +8,31 @@
 namespace vdx::formula {
 namespace {
 
-Text255 WithoutLeadingProductOperator(Text255 t) {
-  if (!t.empty() && syntax::IsProductOperator(t[0])) return t.view().substr(1);
+std::string WithoutLeadingProductOperator(std::string t) {
+  if (!t.empty() && syntax::IsProductOperator(t[0])) t.erase(0, 1);
   return t;
 }
 
-Text255 ZeroIfEmpty(Text255 t) {
-  return t.empty() ? Text255("0") : t;
+std::string ZeroIfEmpty(std::string t) {
+  return t.empty() ? "0" : t;
 }
 
-bool ContainsX(const Text255& t) {
-  return t.view().find('X') != std::string_view::npos;
+// op followed by a piece of a rule. A "-" may stand behind an operator only before a
+// number, so a piece that begins with "-" goes in parentheses, unless it means the same
+// without them: a plain number, or behind "*" a signed number that "*" or "/" follows
+// (the product runs left to right either way).
+std::string Behind(char op, const std::string& piece) {
+  if (piece.empty() || piece[0] != '-') return op + piece;
+  const std::size_t end = piece.find_first_of("+-*/^()", 1);
+  Real6 ignored;
+  const bool signed_number = ReadNumber(std::string_view(piece).substr(0, end), ignored);
+  const bool bare = signed_number && (end == std::string::npos ||
+                                      (op == '*' && (piece[end] == '*' || piece[end] == '/')));
+  return bare ? op + piece : op + ("(" + piece + ")");
+}
+
+bool ContainsX(std::string_view t) {
+  return t.find('X') != std::string_view::npos;
 }
 
 // The chain-rule factor of functions 7..30, with u written where "@" stands.
@@ -77,65 +91,97 @@ const char* RuleText(int token) {
   }
 }
 
-Text255 ExpandRule(const char* rule, const Text255& u) {
-  Text255 out;
-  for (const char* p = rule; *p; ++p) out += *p == '@' ? u.view() : std::string_view(p, 1);
+// Whether t joins terms by "+" or "-" outside parentheses (a leading sign and a sign
+// right after an operator belong to an operand).
+bool HoldsSum(std::string_view t) {
+  int depth = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '(') ++depth;
+    if (t[i] == ')') --depth;
+    if (depth == 0 && i > 0 && syntax::IsSign(t[i]) && !syntax::IsOperator(t[i - 1])) return true;
+  }
+  return false;
+}
+
+std::string ExpandRule(const char* rule, const std::string& u) {
+  std::string out;
+  for (const char* p = rule; *p; ++p)
+    out += *p == '@' ? std::string_view(u) : std::string_view(p, 1);
   return out;
+}
+
+// The derivative of n's own operand, u the text of its argument; at full length, so that
+// Finished sees whether the derivative still fits.
+std::string OuterText(const Formula& n, const std::string& u) {
+  const std::string du = n.Arg ? "(" + n.Arg->Derive().str() + ")" : "0";
+  if (n.Token == 1) return "1";
+  if (n.Token <= 6) return n.Arg ? du : "0";
+  if (n.Token >= 31) return du;
+  // Only the LOG rule multiplies u itself; everywhere else u stands inside parentheses.
+  const bool needs_group = n.Token == 11 && HoldsSum(u);
+  return du + ExpandRule(RuleText(n.Token), needs_group ? "(" + u + ")" : u);
+}
+
+// The derivative as Derive returns it. A text longer than 255 characters is cut, and a cut
+// text may still compile (behind an operator the rest is ignored) to another function:
+// the cut is the error.
+Text255 Finished(const std::string& text) {
+  if (text.size() > Text255::kMax) MathError = true;
+  return Normalize(text);
 }
 
 }  // namespace
 
 Text255 Formula::OuterDerivative(const Text255& u) const {
-  const Text255 du = Arg ? Text255("(") + Arg->Derive().view() + ")" : Text255("0");
-  if (Token == 1) return "1";
-  if (Token <= 6) return Arg ? du : Text255("0");
-  if (Token >= 31) return du;
-  return du + ExpandRule(RuleText(Token), u).view();
+  return OuterText(*this, u.str());
 }
 
 Text255 Formula::Derive() const {
-  Text255 res = Op == '+' || Op == '-' ? Text255(std::string_view(&Op, 1)) : Text255();
-  const Text255 u = WithoutLeadingProductOperator(Arg ? Arg->ToText() : NumToText(NumberValue));
-  Text255 own;
+  const std::string res = Op == '+' || Op == '-' ? std::string(1, Op) : std::string();
+  const std::string u =
+      WithoutLeadingProductOperator((Arg ? Arg->ToText() : NumToText(NumberValue)).str());
+  std::string own;
   if (Token > 6) {
-    own = TokenTable[Token].str() + u.str() + ")";
+    own = TokenTable[Token].str() + u + ")";
   } else if (Token >= 1) {
-    own = TokenTable[Token].view();
+    own = TokenTable[Token].str();
   } else {
     own = u;
   }
-  const Text255 d = OuterDerivative(u);
-  if (!NextNode) return Normalize((res + d.view()).view());
+  const std::string d = OuterText(*this, u);
+  if (!NextNode) return Finished(res + d);
   if (syntax::IsSign(NextNode->Op)) {
-    Text255 dn = NextNode->Derive();
+    std::string dn = NextNode->Derive().str();
     if (dn == "0") dn = "";
-    if (!dn.empty() && !syntax::IsOperator(dn[0])) dn = Text255("+") + dn.view();
-    return Normalize((res + d.view() + dn.view()).view());
+    if (!dn.empty() && !syntax::IsOperator(dn[0])) dn.insert(0, 1, '+');
+    return Finished(res + d + dn);
   }
-  const std::string v = ZeroIfEmpty(WithoutLeadingProductOperator(NextNode->ToText())).str();
+  const std::string v = ZeroIfEmpty(WithoutLeadingProductOperator(NextNode->ToText().str()));
   const std::string dv = NextNode->Derive().str();
-  const std::string o = ZeroIfEmpty(own).str();
-  const std::string dd = ZeroIfEmpty(d).str();
+  const std::string o = ZeroIfEmpty(own);
+  const std::string dd = ZeroIfEmpty(d);
   std::string rule;
   switch (NextNode->Op) {
     case '*':
-      rule = "(" + v + "*" + dd + "+" + o + "*" + dv + ")";
+      rule = "(" + v + Behind('*', dd) + "+" + o + Behind('*', dv) + ")";
       break;
     case '/':
-      rule = "(" + v + "*" + dd + "-" + o + "*" + dv + ")/SQR(" + v + ")";
+      rule = "(" + v + Behind('*', dd) + "-" + o + Behind('*', dv) + ")/SQR(" + v + ")";
       break;
     default:
       if (!ContainsX(v)) {
-        rule = dd + "*" + v + "*" + o + "^(" + v + "-1)";
+        rule = dd + Behind('*', v) + Behind('*', o) + "^(" + v + "-1)";
       } else if (Token == 0 && !Arg && NumberValue != Real6()) {
-        rule = NumToText(SafeLn(NumberValue)).str() + "*" + dv + "*" + o + "^" + v;
+        rule = NumToText(SafeLn(NumberValue)).str() + Behind('*', dv) + Behind('*', o) +
+               Behind('^', v);
       } else if (Token == 2) {
-        rule = dv + "*E^" + v;
+        rule = dv + "*E" + Behind('^', v);
       } else {
-        rule = o + "^" + v + "*(LN(" + o + ")*" + dv + "+" + dd + "*" + v + "/" + o + ")";
+        rule = o + Behind('^', v) + "*(LN(" + o + ")" + Behind('*', dv) + "+" + dd +
+               Behind('*', v) + Behind('/', o) + ")";
       }
   }
-  return Normalize((res + rule).view());
+  return Finished(res + rule);
 }
 
 }  // namespace vdx::formula

@@ -42,11 +42,11 @@ double MultipliedPower(double base, std::int64_t exponent) {
   return result;
 }
 
+// e^(ln a * b) with every step rounded to a Real6, as the stored numbers are.
 Real6 PositivePower(Real6 a, Real6 b) {
-  const double exponent = b.Value();
-  const double t = std::log(a.Value()) * exponent;
-  if (t < -kExpBound.Value() || t > kExpBound.Value()) return Fail();
-  return exponent >= 0 ? Real6(std::exp(t)) : Real6(1.0 / std::exp(-t));
+  const Real6 t = SafeLn(a) * b;
+  if (t < -kExpBound || t > kExpBound) return Fail();
+  return b >= kZero ? Real6(std::exp(t.Value())) : kOne / Real6(std::exp((-t).Value()));
 }
 
 Real6 Sinh(Real6 u) {

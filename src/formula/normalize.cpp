@@ -172,7 +172,7 @@ void ParenthesesPass(std::string& s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '(') continue;
     std::size_t close = syntax::CloseOf(s, i);
-    if (close == std::string::npos) return;
+    if (close == std::string::npos) continue;  // unmatched: the groups after it still count
     while (i + 1 < close && s[i + 1] == '(' && syntax::CloseOf(s, i + 1) == close - 1) {
       s.erase(close - 1, 1);
       s.erase(i + 1, 1);
@@ -226,8 +226,10 @@ Text255 RemoveNeutral(std::string_view pattern, std::string_view text) {
   std::string s(text);
   for (std::size_t p = s.find(pattern); p != std::string::npos; p = s.find(pattern)) {
     if (pattern == "1*") {
-      // Not after "/": X/1*2 is X*2, not X/2.
+      // Not after "/": X/1*2 is X*2, not X/2. Nor after a sign that follows "*", "/" or
+      // "^": that sign needs the number (X*-1*X is not X*-X).
       if (p != 0 && s[p - 1] != '*' && s[p - 1] != '+' && s[p - 1] != '-') break;
+      if (p >= 2 && IsSign(s[p - 1]) && IsProductOperator(s[p - 2])) break;
       s.erase(p, 2);
     } else if (pattern == "0*") {
       if (p != 0 && !IsOperator(s[p - 1])) break;
@@ -298,7 +300,12 @@ Text255 SumConstants(std::string_view text) {
     term_begin = p;
   }
   if (total > Real6()) kept += '+';
-  if (total != Real6()) kept += NumToText(total).str();
+  if (total != Real6()) {
+    std::string number = NumToText(total).str();
+    // A negative total that prints as 0 still needs its sign: X-0, not X0.
+    if (total < Real6() && number.front() != '-') number.insert(0, 1, '-');
+    kept += number;
+  }
   return kept;
 }
 

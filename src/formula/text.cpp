@@ -13,33 +13,6 @@ constexpr int kDecimals = 11;
 constexpr int kSignificant = 11;
 constexpr std::size_t kShownDecimals = 6;
 
-// Fixed-point text of |v| with 11 decimals, rounded to at most 11 significant digits.
-std::string FixedDigits(double magnitude) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", kSignificant - 1, magnitude);
-  const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-  if (exponent < -1) {
-    std::snprintf(buf, sizeof buf, "%.*f", kDecimals, magnitude);
-    return buf;
-  }
-  std::string digits;
-  for (const char* p = buf; *p != 'e'; ++p)
-    if (std::isdigit(static_cast<unsigned char>(*p))) digits += *p;
-  std::string integer;
-  std::string fraction;
-  if (exponent < 0) {
-    integer = "0";
-    fraction = digits;
-  } else {
-    const std::size_t int_len = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() < int_len) digits.append(int_len - digits.size(), '0');
-    integer = digits.substr(0, int_len);
-    fraction = digits.substr(int_len);
-  }
-  fraction.resize(kDecimals, '0');
-  return integer + "." + fraction;
-}
-
 void TrimTrailingZeros(std::string& t) {
   while (!t.empty() && t.back() == '0') t.pop_back();
 }
@@ -59,10 +32,29 @@ std::size_t SkipDigits(std::string_view t, std::size_t i) {
 
 }  // namespace
 
+std::string FixedDigits(double magnitude, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", kSignificant - 1, magnitude);
+  const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  if (exponent + 1 + decimals < kSignificant) {  // the decimals end before the digits do
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
+    return buf;
+  }
+  std::string digits;
+  for (const char* p = buf; *p != 'e'; ++p)
+    if (std::isdigit(static_cast<unsigned char>(*p))) digits += *p;
+  // Below 1 the digits follow "0." and the zeros of the exponent; else the point goes in.
+  const std::size_t int_len = exponent < 0 ? 1 : static_cast<std::size_t>(exponent) + 1;
+  if (exponent < 0) digits.insert(0, static_cast<std::size_t>(-exponent), '0');
+  digits.resize(int_len + static_cast<std::size_t>(decimals), '0');
+  if (decimals > 0) digits.insert(int_len, 1, '.');
+  return digits;
+}
+
 Text255 NumToText(Real6 x) {
   const double v = x.Value();
   if (v == 0.0) return "0";
-  std::string t = FixedDigits(std::fabs(v));
+  std::string t = FixedDigits(std::fabs(v), kDecimals);
   TrimTrailingZeros(t);
   TrimTrailingPoint(t);
   const std::size_t point = t.find('.');
@@ -72,7 +64,7 @@ Text255 NumToText(Real6 x) {
   }
   TrimTrailingPoint(t);
   // A value that shows no digit but zeros is shown unsigned: "-0" means nothing to a pupil.
-  if (v < 0 && t != "0") t.insert(0, "-");
+  if (v < 0 && t != "0") t.insert(t.begin(), '-');
   return t;
 }
 

@@ -8,7 +8,10 @@
 #include "formula/state.h"
 #include "main/calc_commands.h"
 #include "main/calc_support.h"
+#include "output/input_conversion.h"
+#include "output/report_header.h"
 #include "platform/codepage.h"
+#include "plot/analysis.h"
 #include "plot/curve_set.h"
 #include "plot/report.h"
 
@@ -36,23 +39,21 @@ const std::map<std::string, p::AnalysisKind> kWhat = {
 };
 const std::map<std::string, int> kOf = {{"f", 1}, {"f1", 2}, {"f2", 3}};
 
-// The analysis page's range fields and their start values.
-std::optional<f::Real6> RangeValue(const Arguments& a, const std::string& option,
-                                   double otherwise) {
-  const auto text = a.Option(option);
-  return text ? ReadValue(*text) : f::Real6(otherwise);
+// An option's text, or the start value of the analysis page's field.
+std::string FieldText(const Arguments& a, const std::string& option, const char* otherwise) {
+  return FromUser(a.Option(option).value_or(otherwise));
 }
 
-// The range fields read and the function compiled; nullopt when the engine rejects either.
+// The definitions and family constants set, the range fields and the function read as the
+// analysis page reads them, the function compiled; nullopt when the engine rejects any.
 std::optional<p::AnalysisRequest> ReadRequest(const Arguments& a, int of, p::CurveSet& curves) {
-  const auto from = RangeValue(a, "from", -10);
-  const auto to = RangeValue(a, "to", 10);
-  const auto step = RangeValue(a, "step", 0.1);
-  if (!from || !to || !step) return std::nullopt;
-  f::Text255 text = FromUser(a.positional[0]);
+  if (!ReadConstantsAndDefinitions(a)) return std::nullopt;
   f::MathError = false;
-  if (!curves.AddFunction(text)) return std::nullopt;
-  return p::AnalysisRequest{*from, *to, *step, text, of, p::AnalysisKind::kZeros};
+  auto request =
+      output::ReadAnalysisSettings(FieldText(a, "from", "-10"), FieldText(a, "to", "10"),
+                                   FieldText(a, "step", "0.1"), FromUser(a.positional[0]), of);
+  if (f::MathError || !curves.AddFunction(request.FunctionText)) return std::nullopt;
+  return request;
 }
 
 // The report's sections in the order of the "Drucken.." group.
@@ -76,25 +77,6 @@ std::optional<std::vector<p::AnalysisKind>> Sections(const Arguments& a) {
   return chosen;
 }
 
-const char* const kCaptions[] = {"f(x)  =", "f'(x) =", "f''(x)="};
-
-// The header job of the printed report: the function, the range and the derivatives.
-std::vector<f::Text255> ReportHeader(const p::CurveSet& curves, const p::AnalysisRequest& r) {
-  std::vector<f::Text255> lines = {f::Text255("Kurvendiskussion der Funktion y=") +
-                                       curves.CurveText(r.FunctionText, r.Selection).view(),
-                                   f::Text255("im Bereich von x=") +
-                                       p::FixedText(r.From, 8, 4).view() +
-                                       " bis x=" + p::FixedText(r.To, 8, 4).view(),
-                                   "", ""};
-  if (r.Selection == 1) {
-    for (int derivative : {2, 3})
-      lines.push_back(f::Text255(kCaptions[derivative - 1]) +
-                      curves.CurveText(r.FunctionText, derivative).view());
-  }
-  lines.insert(lines.end(), {"", ""});
-  return lines;
-}
-
 }  // namespace
 
 // The text the printer receives for the printed report: the header, then one section for
@@ -106,16 +88,23 @@ int Report(const Arguments& a, const Io& io) {
   p::CurveSet curves;
   auto request = ReadRequest(a, *of, curves);
   if (!request) return io.Rejected();
-  std::string printed = p::PrinterText(ReportHeader(curves, *request));
-  const f::Text255 heading = curves.CurveText(request->FunctionText, *of);
+  const f::Text255& function = request->FunctionText;
+  const output::CurveTexts texts = {curves.CurveText(function, p::kSelectF),
+                                    curves.CurveText(function, p::kSelectF1),
+                                    curves.CurveText(function, p::kSelectF2)};
+  std::string printed =
+      p::PrinterText(output::ReportHeaderLines(texts, *of, request->From, request->To));
+  const f::Text255& heading = texts[static_cast<std::size_t>(*of - 1)];
+  bool failed = false;  // a section read a derivative that did not compile
   for (const p::AnalysisKind kind : *sections) {
     request->Kind = kind;
     const auto section = p::PrinterSection(curves, *request, heading);
     if (section.empty()) return io.Rejected();
+    failed = failed || f::MathError;
     printed += p::PrinterText(section);
   }
   io.out << platform::Cp437ToUtf8(printed);
-  return kOk;
+  return failed ? io.Rejected() : kOk;
 }
 
 // The lines the analysis page writes into its result list; for symmetry and integrals,
@@ -132,9 +121,10 @@ int Analyse(const Arguments& a, const Io& io) {
   const auto lines = *what == p::AnalysisKind::kSymmetryAndIntegrals
                          ? p::AnalysisLines(curves, request)
                          : p::ResultListLines(curves, request);
-  if (f::MathError) return io.Rejected();
+  // Refused (no lines), or the lines lack what a derivative that did not compile gives.
+  const bool failed = f::MathError;
   for (const f::Text255& line : lines) io.Line(line);
-  return kOk;
+  return failed ? io.Rejected() : kOk;
 }
 
 }  // namespace vdx::calc::detail

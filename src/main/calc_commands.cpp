@@ -51,35 +51,12 @@ int Derive(const Arguments& a, const Io& io) {
   derivative.CompileText(f::StripEnclosingParens(first.view()).view());
   if (f::MathError) return io.Rejected();
   io.Line(derivative.Derive());
-  return kOk;
-}
-
-bool SetFamilyConstant(const Arguments& a, const std::string& name, f::Real6& target) {
-  const auto text = a.Option(name);
-  if (!text) return true;
-  const auto v = ReadValue(*text);
-  if (v) target = *v;
-  return v.has_value();
-}
-
-bool DefineAll(const Arguments& a) {
-  const auto [begin, end] = a.options.equal_range("define");
-  for (auto it = begin; it != end; ++it) {
-    const std::string& d = it->second;
-    const std::size_t eq = d.find('=');
-    if (eq == std::string::npos || eq == 0 || eq + 1 == d.size()) return false;
-    f::MathError = false;
-    f::DefineFunction(FromUser(d.substr(0, eq)), FromUser(d.substr(eq + 1)));
-    if (f::MathError) return false;
-  }
-  return true;
+  return f::MathError ? io.Rejected() : kOk;  // f'' cut at 255 characters
 }
 
 int Eval(const Arguments& a, const Io& io) {
   if (a.positional.size() != 2) return io.Usage();
-  if (!DefineAll(a) || !SetFamilyConstant(a, "k", f::FamilyK) ||
-      !SetFamilyConstant(a, "l", f::FamilyL) || !SetFamilyConstant(a, "m", f::FamilyM))
-    return io.Rejected();
+  if (!detail::ReadConstantsAndDefinitions(a)) return io.Rejected();
   const auto x = ReadValue(a.positional[1]);
   if (!x) return io.Rejected();
   f::MathError = false;
@@ -102,8 +79,9 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"normalize", {{}, Normalize}},
       {"derive", {{}, Derive}},
       {"eval", {{"k", "l", "m", "define"}, Eval}},
-      {"analyse", {{"what", "of", "from", "to", "step"}, detail::Analyse}},
-      {"report", {{"of", "from", "to", "step", "sections"}, detail::Report, {}}},
+      {"analyse", {{"what", "of", "from", "to", "step", "k", "l", "m", "define"}, detail::Analyse}},
+      {"report",
+       {{"of", "from", "to", "step", "sections", "k", "l", "m", "define"}, detail::Report, {}}},
       {"plot",
        {{"kind", "point", "coords", "family", "colour", "png", "pcx", "print", "resolution",
          "stretch", "out", "save-data", "load-data"},
@@ -118,6 +96,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Io io{out, err};
   if (args.empty()) return io.Usage();
+  if (args[0] == "--help" || args[0] == "-h") return io.Help();
   const auto command = Commands().find(args[0]);
   if (command == Commands().end()) return io.Usage();
   std::vector<std::string> known = command->second.options;

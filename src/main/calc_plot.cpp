@@ -16,6 +16,7 @@
 #include "output/own_files.h"
 #include "output/pcx.h"
 #include "output/printer_settings.h"
+#include "platform/files.h"
 #include "platform/graphics_device.h"
 #include "platform/png.h"
 #include "platform/printer.h"
@@ -177,12 +178,10 @@ struct GraphPage {
     window->Insert(std::move(notebook));
   }
 
-  // The top-left corner of the graph page's area, where the plot view stands at (10, 10):
-  // the hardcopy and the picture take their rectangles from it.
-  std::pair<int, int> PageCorner() const {
+  // Where the plot view stands on the screen: the hardcopy and the picture take it whole.
+  p::ScreenRect ViewOnScreen() const {
     window->UseClient();
-    const auto client = platform::Device().CurrentClipView();
-    return {client.x1 + plot->X1 - 10, client.y1 + plot->Y1 - 10};
+    return plot->BoundsOnScreen();
   }
 };
 
@@ -229,26 +228,27 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   return true;
 }
 
-// The byte stream the printer receives for "Drucke {B}ild", into a fresh file.
+// The byte stream the printer receives for "Drucke {B}ild", saved as the file (or written
+// into the device) the user named.
 bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::string& file) {
-  std::remove(file.c_str());
-  platform::SetSpoolTarget(1, {file, {}});
+  const auto job = std::make_shared<std::vector<std::uint8_t>>();
+  const platform::SpoolTarget before = platform::GetSpoolTarget(1);
+  platform::SetSpoolTarget(1, {{}, {}, job});
   output::PrinterPort() = "LPT1";
-  const auto [ox, oy] = page.PageCorner();
+  const p::ScreenRect r = page.ViewOnScreen();
   output::HardcopyResult result = output::HardcopyResult::Printed;
   switch (s.printer) {
     case 1:
-      result = output::HardcopyLaser(s.resolution, ox + 15, oy + 15, ox + 605, oy + 408, "");
+      result = output::HardcopyLaser(s.resolution, r.x1, r.y1, r.x2, r.y2, "");
       break;
     case 2:
-      result =
-          output::Hardcopy24Pin(s.stretch_x, s.stretch_y, ox + 10, oy + 15, ox + 605, oy + 408, "");
+      result = output::Hardcopy24Pin(s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
       break;
     default:
-      result =
-          output::Hardcopy9Pin(s.stretch_x, s.stretch_y, ox + 10, oy + 15, ox + 605, oy + 408, "");
+      result = output::Hardcopy9Pin(s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
   }
-  return result == output::HardcopyResult::Printed;
+  platform::SetSpoolTarget(1, before);
+  return result == output::HardcopyResult::Printed && platform::ReplaceFile(file, *job);
 }
 
 // Every output the options ask for; the name of the first that failed, or nullopt.
@@ -257,8 +257,8 @@ std::optional<std::string> WriteOutputs(const GraphPage& page, const Arguments& 
   if (const auto png = a.Option("png"); png && !platform::WritePagePng(platform::Device(), 0, *png))
     return *png;
   if (const auto pcx = a.Option("pcx")) {
-    const auto [ox, oy] = page.PageCorner();
-    if (!output::WritePcx(*pcx, ox + 23, oy + 37, ox + 607, oy + 425)) return *pcx;
+    const p::ScreenRect r = page.ViewOnScreen();
+    if (!output::WritePcx(*pcx, r.x1, r.y1, r.x2, r.y2)) return *pcx;
   }
   if (s.printer != 0 && !PrintTo(page, s, *a.Option("out"))) return *a.Option("out");
   if (const auto data = a.Option("save-data"); data && !output::WriteDataFile(*data, *page.plot))

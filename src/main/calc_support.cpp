@@ -5,6 +5,7 @@
 #include "formula/formula.h"
 #include "formula/state.h"
 #include "main/calc_commands.h"
+#include "output/input_conversion.h"
 #include "platform/codepage.h"
 
 namespace vdx::calc::detail {
@@ -20,14 +21,38 @@ constexpr std::string_view kUsageText =
     "       vorlandix-calc analyse TEXT --what zeros|table|extrema|inflections|monotony|"
     "integrals\n"
     "                      [--of f|f1|f2] [--from A] [--to B] [--step S]\n"
+    "                      [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n"
     "       vorlandix-calc report TEXT [--of f|f1|f2] [--from A] [--to B] [--step S]\n"
     "                      [--sections zeros,table,extrema,inflections,monotony,integrals]\n"
+    "                      [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n"
     "       vorlandix-calc plot TEXT [--kind f|f1|f2|int-f|int-f1|int-f2] [--point X,Y]\n"
     "                      [--coords MINX,MINY,MAXX,MAXY] [--grid] [--labels]\n"
     "                      [--family k|l|m=FROM,TO,STEP]... [--colour N] [--png FILE]\n"
     "                      [--pcx FILE] [--print laser|24pin|9pin [--resolution R]\n"
     "                      [--stretch SX,SY] --out FILE] [--save-data FILE] [--load-data FILE]\n"
+    "       vorlandix-calc --help | -h\n"
     "every command also takes --load-functions FILE and --save-functions FILE\n";
+
+bool SetFamilyConstant(const Arguments& a, const std::string& name, f::Real6& target) {
+  const auto text = a.Option(name);
+  if (!text) return true;
+  const auto v = ReadValue(*text);
+  if (v) target = *v;
+  return v.has_value();
+}
+
+bool DefineAll(const Arguments& a) {
+  const auto [begin, end] = a.options.equal_range("define");
+  for (auto it = begin; it != end; ++it) {
+    const std::string& d = it->second;
+    const std::size_t eq = d.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == d.size()) return false;
+    f::MathError = false;
+    f::DefineFunction(FromUser(d.substr(0, eq)), FromUser(d.substr(eq + 1)));
+    if (f::MathError) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -80,6 +105,11 @@ int Io::Usage() const {
   return kUsage;
 }
 
+int Io::Help() const {
+  out << kUsageText;
+  return kOk;
+}
+
 std::vector<std::string> SplitAtCommas(const std::string& text) {
   std::vector<std::string> parts;
   for (std::size_t start = 0; start <= text.size();) {
@@ -96,11 +126,14 @@ std::string FromUser(const std::string& utf8) {
 
 std::optional<f::Real6> ReadValue(const std::string& text) {
   f::MathError = false;
-  const auto formula = f::CompileFormula(FromUser(text));
-  if (f::MathError) return std::nullopt;
-  const f::Real6 v = formula->Evaluate(1.0);
+  const f::Real6 v = output::EvaluateInput(FromUser(text), true);
   if (f::MathError) return std::nullopt;
   return v;
+}
+
+bool ReadConstantsAndDefinitions(const Arguments& a) {
+  return DefineAll(a) && SetFamilyConstant(a, "k", f::FamilyK) &&
+         SetFamilyConstant(a, "l", f::FamilyL) && SetFamilyConstant(a, "m", f::FamilyM);
 }
 
 }  // namespace vdx::calc::detail

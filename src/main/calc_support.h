@@ -32,7 +32,8 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::size_t
                                const std::vector<std::string>& known,
                                const std::vector<std::string>& known_switches = {});
 
-// Where a command writes: results to out (UTF-8), error texts and usage to err.
+// Where a command writes: results and asked-for help to out (UTF-8), error texts and
+// usage to err.
 struct Io {
   std::ostream& out;
   std::ostream& err;
@@ -42,6 +43,8 @@ struct Io {
   // A file that could not be read or written; exits like a rejected input.
   int FileError(std::string_view what, const std::string& path) const;
   int Usage() const;
+  // The usage asked for: on out, exit 0.
+  int Help() const;
 };
 
 // The comma-separated parts of an option value, "a,b" as {"a", "b"}.
@@ -50,8 +53,13 @@ std::vector<std::string> SplitAtCommas(const std::string& text);
 // A text from the command line as the program's code page 437 bytes.
 std::string FromUser(const std::string& utf8);
 
-// A numeric field: its text compiled as a formula and evaluated at x = 1.
+// A value read as the pages read an input field (output::EvaluateInput); nullopt when
+// the field would show the input error.
 std::optional<formula::Real6> ReadValue(const std::string& text);
+
+// --define NAME=TEXT (each defines a user function) and the family constants --k, --l
+// and --m (values as ReadValue reads them); false when the engine rejects one.
+bool ReadConstantsAndDefinitions(const Arguments& a);
 
 // The analyse and report commands.
 int Analyse(const Arguments& a, const Io& io);

@@ -15,6 +15,7 @@
 #include "platform/printer.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
+#include "toolkit/file_list.h"
 #include "toolkit/icon_file.h"
 #include "toolkit/message_box.h"
 

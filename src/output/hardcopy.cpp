@@ -12,6 +12,7 @@
 #include "platform/graphics_device.h"
 #include "platform/printer.h"
 #include "platform/services.h"
+#include "plot/plot_view.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::output {
@@ -21,6 +22,7 @@ namespace {
 using formula::Real6;
 using platform::Device;
 using platform::GraphicsDevice;
+using plot::RoundToInt;
 
 constexpr char kEsc = 27;
 
@@ -33,11 +35,6 @@ std::optional<Rect> OnScreen(int x1, int y1, int x2, int y2) {
                std::min(y2, GraphicsDevice::kHeight - 1)};
   if (r.x1 > r.x2 || r.y1 > r.y2) return std::nullopt;
   return r;
-}
-
-// Halves away from zero, as the printer arithmetic always rounded.
-int RoundToInt(Real6 v) {
-  return static_cast<int>(std::lround(std::clamp(v.Value(), -1e9, 1e9)));
 }
 
 // Rows of the picture with the bit planes of each row ORed into one: a set bit is a pixel
@@ -74,6 +71,17 @@ MergedRows ReadMergedRows(int x1, int y1, int x2, int y2) {
     }
   }
   return merged;
+}
+
+// The row's bytes reach to whole bytes on both sides: the pixels beside the rectangle
+// print white, so the page around the graph does not print as bars.
+void BlankBeside(std::vector<std::uint8_t>& row, int left, int x1, int x2) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const int first = left + 8 * static_cast<int>(i);
+    for (int bit = 0; bit < 8; ++bit) {
+      if (first + bit < x1 || first + bit > x2) row[i] &= static_cast<std::uint8_t>(~(0x80 >> bit));
+    }
+  }
 }
 
 HardcopyResult Finish(PrinterOutput& out, HardcopyResult result) {
@@ -255,6 +263,7 @@ HardcopyResult HardcopyLaser(std::uint16_t resolution, int x1, int y1, int x2, i
   do {
     const int row = RoundToInt(y);
     MergedRows merged = ReadMergedRows(left, row, right, row);
+    BlankBeside(merged.bytes, left, rect->x1, rect->x2);
     // A byte 26 would end the job on a device opened as a text file.
     std::replace(merged.bytes.begin(), merged.bytes.end(), std::uint8_t{26}, std::uint8_t{0});
     out.Write(rowCommand);

@@ -16,6 +16,10 @@ class BitmapFont {
   // A PSF1 file, gzip-compressed or plain. nullopt with error when unreadable.
   static std::optional<BitmapFont> Load(const std::string& path, std::string& error);
   std::uint8_t Row(std::uint8_t character, int row) const { return glyphs_[character][row]; }
+  // Shows character with the glyph that other holds at source.
+  void TakeGlyph(std::uint8_t character, const BitmapFont& other, std::uint8_t source) {
+    glyphs_[character] = other.glyphs_[source];
+  }
 
  private:
   std::array<std::array<std::uint8_t, kCellSize>, 256> glyphs_{};

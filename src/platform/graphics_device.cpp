@@ -45,7 +45,14 @@ constexpr double kStrokeFactors[10] = {0.6,     2.0 / 3, 0.75, 1.0, 4.0 / 3,
 constexpr double kTriplexBase = 1.0;
 constexpr double kSansSerifBase = 0.75;
 
-const char* const kBitmapFontFile = "cp850-8x8.psf.gz";
+// Code page 865 differs from 437 only at three places; code page 850 has those glyphs.
+const char* const kBitmapFontFile = "cp865-8x8.psf.gz";
+const char* const kBitmapPatchFile = "cp850-8x8.psf.gz";
+struct GlyphPatch {
+  std::uint8_t character, source;
+};
+// Cent, yen, right guillemets.
+constexpr GlyphPatch kBitmapPatches[] = {{155, 189}, {157, 190}, {175, 175}};
 const char* const kTriplexFile = "rowmant.jhf";
 const char* const kSansSerifFile = "futural.jhf";
 const char* const kConsoleFonts = "/usr/share/consolefonts";
@@ -114,6 +121,8 @@ bool GraphicsDevice::OpenDevice(std::string_view driverPath) {
   };
   const std::string bitmapPath = FindFontFile(driverPath, kBitmapFontFile, kConsoleFonts);
   if (bitmapPath.empty()) return missing(kBitmapFontFile, kConsoleFonts);
+  const std::string patchPath = FindFontFile(driverPath, kBitmapPatchFile, kConsoleFonts);
+  if (patchPath.empty()) return missing(kBitmapPatchFile, kConsoleFonts);
   const std::string triplexPath = FindFontFile(driverPath, kTriplexFile, kHersheyFonts);
   if (triplexPath.empty()) return missing(kTriplexFile, kHersheyFonts);
   const std::string sansPath = FindFontFile(driverPath, kSansSerifFile, kHersheyFonts);
@@ -121,6 +130,9 @@ bool GraphicsDevice::OpenDevice(std::string_view driverPath) {
 
   auto bitmap = BitmapFont::Load(bitmapPath, openError_);
   if (!bitmap) return false;
+  const auto patch = BitmapFont::Load(patchPath, openError_);
+  if (!patch) return false;
+  for (const GlyphPatch& p : kBitmapPatches) bitmap->TakeGlyph(p.character, *patch, p.source);
   auto triplex = StrokeFont::Load(triplexPath, openError_);
   if (!triplex) return false;
   auto sans = StrokeFont::Load(sansPath, openError_);

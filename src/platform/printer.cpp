@@ -35,6 +35,24 @@ int PortNumber(std::string_view name) {
   return 0;
 }
 
+// Without O_NONBLOCK the open of a spool file that is a pipe nobody reads would wait for
+// ever; a reader that goes away later fails the job (SIGPIPE is ignored) instead of ending
+// the program.
+std::FILE* OpenForAppending(const std::string& file) {
+  const int fd =
+      open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  const int flags = fcntl(fd, F_GETFL);
+  std::FILE* stream = nullptr;
+  if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) stream = fdopen(fd, "ab");
+  if (stream == nullptr) {
+    close(fd);
+    return nullptr;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  return stream;
+}
+
 }  // namespace
 
 void SetSpoolTarget(int port, SpoolTarget target) {
@@ -59,8 +77,12 @@ bool PrinterJob::Open(std::string_view portName) {
   if (port == 0) return false;
   const SpoolTarget target = Targets()[port - 1];
   failed_ = false;
+  if (target.capture) {
+    capture_ = target.capture;
+    return true;
+  }
   if (target.command.empty()) {
-    file_ = std::fopen(target.file.c_str(), "ab");
+    file_ = OpenForAppending(target.file);
     return file_ != nullptr;
   }
   int fds[2];
@@ -101,6 +123,10 @@ bool PrinterJob::Open(std::string_view portName) {
 }
 
 bool PrinterJob::Write(std::string_view bytes) {
+  if (capture_ != nullptr) {
+    capture_->insert(capture_->end(), bytes.begin(), bytes.end());
+    return true;
+  }
   if (file_ == nullptr) return false;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
   return !failed_;
@@ -112,6 +138,7 @@ bool PrinterJob::Write(std::span<const unsigned char> bytes) {
 
 bool PrinterJob::Close() {
   bool ok = !failed_;
+  capture_.reset();
   if (file_ != nullptr) {
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,11 +11,13 @@
 namespace vdx::platform {
 
 // Where a printer port's jobs go: appended to a file (default "LPT1.PRN" / "LPT2.PRN",
-// relative to the working directory at the time a job opens), or piped into a command
-// started without a shell (command non-empty, e.g. {"lp", "-o", "raw"}).
+// relative to the working directory at the time a job opens), piped into a command
+// started without a shell (command non-empty, e.g. {"lp", "-o", "raw"}), or, with capture
+// set, appended to that buffer for the caller to save.
 struct SpoolTarget {
   std::string file;
   std::vector<std::string> command;
+  std::shared_ptr<std::vector<std::uint8_t>> capture = nullptr;
 };
 
 // port 1 or 2.
@@ -34,7 +38,7 @@ class PrinterJob {
 
   // False for any other device name or when the target cannot be opened.
   bool Open(std::string_view portName);
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_ != nullptr || capture_ != nullptr; }
   bool Write(std::string_view bytes);
   bool Write(std::span<const unsigned char> bytes);
   // False when any write of the job failed.
@@ -42,6 +46,7 @@ class PrinterJob {
 
  private:
   std::FILE* file_ = nullptr;
+  std::shared_ptr<std::vector<std::uint8_t>> capture_;
   int childPid_ = -1;
   bool failed_ = false;
 };

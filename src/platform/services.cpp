@@ -31,7 +31,8 @@ class Services final : public InputSink {
     liveX = GraphicsDevice::kWidth / 2;
     liveY = GraphicsDevice::kHeight / 2;
     liveButtons = latchedButtons = 0;
-    polled = MouseState{liveX, liveY, 0};
+    presses = 0;
+    polled = MouseState{liveX, liveY, 0, 0};
     statusSelected = false;
     visible = false;
     buttonsSeen = true;
@@ -59,6 +60,7 @@ class Services final : public InputSink {
     if (liveX != x || liveY != y) backend->WarpPointer(liveX, liveY);
   }
   void ButtonsChanged(int buttons) override {
+    if ((buttons & 3 & ~liveButtons) != 0) ++presses;
     liveButtons = buttons & 3;
     latchedButtons |= liveButtons;
     buttonsSeen = false;
@@ -83,6 +85,7 @@ class Services final : public InputSink {
   std::deque<std::uint8_t> keys;
   Range range{};
   int liveX = 0, liveY = 0, liveButtons = 0, latchedButtons = 0;
+  std::uint32_t presses = 0;
   MouseState polled;
   bool statusSelected = false;
   bool visible = false;
@@ -147,7 +150,7 @@ MouseState MousePoll() {
   s.Poll();
   if (s.statusSelected) {
     // A press and release between two polls still shows as a press.
-    s.polled = MouseState{s.liveX, s.liveY, s.liveButtons | s.latchedButtons};
+    s.polled = MouseState{s.liveX, s.liveY, s.liveButtons | s.latchedButtons, s.presses};
     s.latchedButtons = 0;
     s.buttonsSeen = true;
   }

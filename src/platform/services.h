@@ -10,6 +10,9 @@ namespace vdx::platform {
 struct MouseState {
   int x = 0, y = 0;
   int buttons = 0;  // bit 0 left, bit 1 right
+  // Button presses since the services started: a new press shows even where the buttons
+  // look held from one poll to the next.
+  std::uint32_t presses = 0;
 };
 
 struct KeyCode {

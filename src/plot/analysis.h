@@ -75,7 +75,8 @@ struct IntegralValues {
   Real6 ArcLength;
 };
 // Every evaluation is judged on its own: a failing point counts as 0, and MathError is
-// set afterwards when any point failed. Selector 1 or 2; all 0 otherwise.
+// set afterwards when any point failed. Selector 1 or 2; all 0 otherwise. A formula that
+// did not compile is never evaluated: the values that need it stay 0, MathError is set.
 IntegralValues Integrals(const CurveSet& curves, Real6 a, Real6 b, Real6 tolerance,
                          const Text255& text, int selector);
 
@@ -83,7 +84,8 @@ struct SymmetryAnswers {
   bool Point = true;  // about the origin
   bool Axis = true;   // about the y axis
 };
-// Compares f(x) with f(-x) at h, 2h, ... nh; the flag as for Integrals.
+// Compares f(x) with f(-x) at h, 2h, ... nh; the flag as for Integrals (for a formula that
+// did not compile both answers stay true).
 SymmetryAnswers TestSymmetry(const CurveSet& curves, std::int16_t n, Real6 h, const Text255& text,
                              int selector);
 

@@ -30,6 +30,7 @@ namespace {
 using formula::Formula;
 using formula::MathError;
 using platform::Device;
+using toolkit::SchemeColor;
 
 // A formula evaluated along a sweep, through its flat form where the tree allows it (the
 // same values and errors). MathError is left as the evaluation leaves it.
@@ -42,10 +43,6 @@ class SweepEvaluator {
   const Formula& tree_;
   std::optional<formula::FlatFormula> flat_;
 };
-
-int SchemeColour(std::uint8_t entry) {
-  return toolkit::ColorScheme()[entry];
-}
 
 // The colour after c in a multi-coloured family: 1, 2, ..., 15, 1, ... (0 is skipped).
 int NextFamilyColour(int c) {
@@ -225,7 +222,7 @@ void PlotView::DrawPointsIn(int colour) {
 }
 
 void PlotView::DrawPoints() {
-  DrawPointsIn(SchemeColour(scheme::kPoints));
+  DrawPointsIn(SchemeColor(scheme::kPoints));
 }
 
 void PlotView::AppendPoint(Real6 x, Real6 y) {
@@ -234,7 +231,7 @@ void PlotView::AppendPoint(Real6 x, Real6 y) {
 }
 
 void PlotView::InsertPoint(Real6 x, Real6 y) {
-  DrawPointsIn(SchemeColour(scheme::kGraphBackground));
+  DrawPointsIn(SchemeColor(scheme::kGraphBackground));
   const auto larger =
       std::find_if(points_.begin(), points_.end(), [&](const UserPoint& p) { return p.x > x; });
   points_.insert(larger, {x, y});

@@ -70,13 +70,15 @@ IntegralValues Integrals(const CurveSet& curves, Real6 a, Real6 b, Real6 toleran
   if (selector != kSelectF && selector != kSelectF1) return {};
   const int index = curves.FindFunction(text, selector);
   if (index < 0) return {};
-  LenientEvaluator f(*curves.FormulaAt(index));
-  LenientEvaluator d(*curves.FormulaAt(index + 1));
-  const auto stretch = [&](Real6 x) {
-    const Real6 slope = d(x);
-    return PlainSqrt(kOne + slope * slope);
-  };
+  const Formula& function = *curves.FormulaAt(index);
+  const Formula& derivative = *curves.FormulaAt(index + 1);
   IntegralValues v;
+  // A formula that did not compile is only half built: what needs it stays 0.
+  if (function.CompileError) {
+    MathError = true;
+    return v;
+  }
+  LenientEvaluator f(function);
   v.Area = Refined([&](Real6 x) { return f(x); }, a, b, tolerance);
   v.Volume = Refined(
       [&](Real6 x) {
@@ -84,6 +86,15 @@ IntegralValues Integrals(const CurveSet& curves, Real6 a, Real6 b, Real6 toleran
         return kPi * (y * y);
       },
       a, b, tolerance);
+  if (derivative.CompileError) {
+    MathError = true;
+    return v;
+  }
+  LenientEvaluator d(derivative);
+  const auto stretch = [&](Real6 x) {
+    const Real6 slope = d(x);
+    return PlainSqrt(kOne + slope * slope);
+  };
   v.Surface = Refined([&](Real6 x) { return kTwo * kPi * f(x) * stretch(x); }, a, b, tolerance);
   v.ArcLength = Refined(stretch, a, b, tolerance);
   MathError = f.AnyFailed() || d.AnyFailed();
@@ -95,6 +106,10 @@ SymmetryAnswers TestSymmetry(const CurveSet& curves, std::int16_t n, Real6 h, co
   SymmetryAnswers answers;
   const int index = curves.FindFunction(text, selector);
   if (index < 0 || n < 1) return answers;
+  if (curves.FormulaAt(index)->CompileError) {
+    MathError = true;  // never evaluated
+    return answers;
+  }
   LenientEvaluator f(*curves.FormulaAt(index));
   Real6 x;
   // Once both answers are no, further samples change nothing.

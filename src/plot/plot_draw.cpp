@@ -14,13 +14,10 @@ namespace vdx::plot {
 namespace {
 
 using platform::Device;
+using toolkit::SchemeColor;
 
 constexpr int kSolidFill = 1;
 constexpr std::int64_t kMaxPixelProduct = 2147483647;
-
-int SchemeColour(std::uint8_t entry) {
-  return toolkit::ColorScheme()[entry];
-}
 
 // The whole multiple of step nearest to v.
 Real6 NearestMultiple(Real6 v, Real6 step) {
@@ -31,20 +28,18 @@ Real6 NearestMultiple(Real6 v, Real6 step) {
 // coordinates: shift is what callers add to their x.
 class NarrowedViewport {
  public:
-  NarrowedViewport(int left, int right) : old_(Device().CurrentClipView()) {
-    const int x1 = old_.x1 + left;
-    const int x2 = std::min(old_.x1 + right, old_.x2 - 3);
-    Device().SetClipView(x1, old_.y1, std::max(x1, x2), old_.y2, true);
-    shift = old_.x1 - x1;
+  NarrowedViewport(int left, int right) {
+    const platform::ClipView& old = kept_.Saved();
+    const int x1 = old.x1 + left;
+    const int x2 = std::min(old.x1 + right, old.x2 - 3);
+    Device().SetClipView(x1, old.y1, std::max(x1, x2), old.y2, true);
+    shift = old.x1 - x1;
   }
-  ~NarrowedViewport() { Device().SetClipView(old_.x1, old_.y1, old_.x2, old_.y2, old_.clip); }
-  NarrowedViewport(const NarrowedViewport&) = delete;
-  NarrowedViewport& operator=(const NarrowedViewport&) = delete;
 
   int shift = 0;
 
  private:
-  platform::ClipView old_;
+  toolkit::ViewportKept kept_;
 };
 
 }  // namespace
@@ -70,6 +65,11 @@ bool PlotView::InsideClipView() const {
   return X1 >= 0 && Y1 >= 0 && X2 <= vp.x2 - vp.x1 && Y2 <= vp.y2 - vp.y1;
 }
 
+ScreenRect PlotView::BoundsOnScreen() const {
+  const platform::ClipView vp = Device().CurrentClipView();
+  return {vp.x1 + X1, vp.y1 + Y1, vp.x1 + X2, vp.y1 + Y2};
+}
+
 void PlotView::Draw() {
   if (picture_valid_) {
     toolkit::PointerHidden hidden;
@@ -78,8 +78,8 @@ void PlotView::Draw() {
   }
   {
     toolkit::PointerHidden hidden;
-    toolkit::FillArea(X1, Y1, X2, Y2, SchemeColour(scheme::kGraphBackground));
-    Device().SetDrawColor(SchemeColour(scheme::kMarks));
+    toolkit::FillArea(X1, Y1, X2, Y2, SchemeColor(scheme::kGraphBackground));
+    Device().SetDrawColor(SchemeColor(scheme::kMarks));
     const Origin o = AxesOrigin();
     DrawArrowHeads(o);
     DrawAxes(o);
@@ -93,7 +93,7 @@ void PlotView::Draw() {
 
 void PlotView::DrawArrowHeads(Origin o) {
   auto& device = Device();
-  const int colour = SchemeColour(scheme::kMarks);
+  const int colour = SchemeColor(scheme::kMarks);
   device.DrawLine(X2 - 13, o.y - 2, X2 - 5, o.y);
   device.DrawLine(X2 - 5, o.y, X2 - 13, o.y + 2);
   device.DrawLine(X2 - 13, o.y + 2, X2 - 13, o.y - 2);
@@ -149,7 +149,7 @@ void PlotView::SavePicture() {
 void PlotView::DrawGrid(bool on) {
   toolkit::PointerHidden hidden;
   show_grid_ = on;
-  const int colour = SchemeColour(on ? scheme::kMarks : scheme::kGraphBackground);
+  const int colour = SchemeColor(on ? scheme::kMarks : scheme::kGraphBackground);
   const Real6 sx = marks_range_.stepx;
   const Real6 sy = marks_range_.stepy;
   if (sx > Real6() && sy > Real6()) {
@@ -177,7 +177,7 @@ void PlotView::DrawLabels() {
   {
     NarrowedViewport band(X1 < 2 ? 2 : X1 + 3, X2 - 3);
     device.SetFont(0, 0, 1);
-    device.SetDrawColor(SchemeColour(show_labels_ ? scheme::kLabels : scheme::kGraphBackground));
+    device.SetDrawColor(SchemeColor(show_labels_ ? scheme::kLabels : scheme::kGraphBackground));
     DrawXLabels(band.shift);
     DrawYLabels(band.shift);
   }
@@ -209,8 +209,10 @@ void PlotView::DrawYLabels(int shift) {
   if (!(s > Real6())) return;
   device.SetTextAlign(2, 1);
   const int last = ScreenY(NearestMultiple(labels_range_.maxy, s));
-  Real6 v = std::max(NearestMultiple(labels_range_.miny, s), NearestMultiple(coords_.miny, s) - s);
-  for (int n = 0; n < kMaxMarks; ++n, v += s) {
+  Real6 k = std::max(Real6(std::round((labels_range_.miny / s).Value())),
+                     Real6(std::round((coords_.miny / s).Value()) - 1));
+  for (int n = 0; n < kMaxMarks; ++n, k += Real6(1.0)) {
+    const Real6 v = k * s;
     const int q = ScreenY(v);
     if (!(q > Y1 + 3 && q > last)) break;
     if (q != o.y && q < Y2 - 11) device.DrawText(o.x - 3 + shift, q, CutDecimals(v, 2));

@@ -26,13 +26,6 @@ constexpr std::uint16_t kCollectionDelta = 5;
 constexpr std::size_t kMaxStoredPoints = 100000;
 constexpr std::size_t kMaxStoredTexts = 10000;
 
-// v rounded to the nearest integer, halves away from zero; far values stay far but finite.
-int Nearest(double v) {
-  constexpr double kFar = 1e9;
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::round(std::clamp(v, -kFar, kFar)));
-}
-
 void PutRange(ObjectStream& s, const RangeRecord& r) {
   for (Real6 v : {r.minx, r.miny, r.maxx, r.maxy, r.stepx, r.stepy}) s.PutReal6(v.Value());
 }
@@ -60,6 +53,12 @@ std::unique_ptr<Formula> GetNode(ObjectStream& s) {
 }
 
 }  // namespace
+
+int RoundToInt(Real6 v) {
+  constexpr double kFar = 1e9;
+  if (std::isnan(v.Value())) return 0;
+  return static_cast<int>(std::round(std::clamp(v.Value(), -kFar, kFar)));
+}
 
 void RegisterPlotColours() {
   toolkit::RegisterSchemeEntry(scheme::kLabels, "Koordinaten", 15);
@@ -199,11 +198,11 @@ void PlotView::ComputeScale() {
 }
 
 int PlotView::ScreenX(Real6 x) const {
-  return Nearest((x * ScaleX() + Real6(X2) - offset_x_).Value());
+  return RoundToInt(x * ScaleX() + Real6(X2) - offset_x_);
 }
 
 int PlotView::ScreenY(Real6 y) const {
-  return Nearest((Real6(Y1) + offset_y_ - y * ScaleY()).Value());
+  return RoundToInt(Real6(Y1) + offset_y_ - y * ScaleY());
 }
 
 Real6 PlotView::WorldX(int px) const {

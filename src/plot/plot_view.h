@@ -23,6 +23,11 @@ struct RangeRecord {
   friend bool operator==(const RangeRecord&, const RangeRecord&) = default;
 };
 
+// A rectangle of absolute screen pixels, inclusive.
+struct ScreenRect {
+  int x1, y1, x2, y2;
+};
+
 struct UserPoint {
   Real6 x, y;
   friend bool operator==(const UserPoint&, const UserPoint&) = default;
@@ -44,6 +49,9 @@ inline constexpr std::uint8_t kGraphBackground = 24;
 
 // NumToText of v cut (not rounded) after that many decimals: labels and the pointer display.
 std::string CutDecimals(Real6 v, std::size_t decimals);
+// v rounded to the nearest whole number, halves away from zero, as pixels and printer
+// positions are; far values stay far but within int, NaN gives 0.
+int RoundToInt(Real6 v);
 
 // Names the plot's four colour-scheme entries with their defaults.
 void RegisterPlotColours();
@@ -116,6 +124,9 @@ class PlotView : public toolkit::View {
   int ScreenY(Real6 y) const;
   Real6 WorldX(int px) const;
   Real6 WorldY(int py) const;
+  // The bounds on the screen, the current viewport being the one the view draws in: the
+  // rectangle that pictures and hardcopies of the graph take.
+  ScreenRect BoundsOnScreen() const;
 
   const RangeRecord& Coords() const { return coords_; }
   const RangeRecord& DrawRange() const { return draw_range_; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -94,9 +93,41 @@ AnalysisList RunAnalysis(const CurveSet& curves, const AnalysisRequest& q) {
   return {};
 }
 
+// Whether the analysis reads a formula that did not compile (a derivative text cut at 255
+// characters): that is reported, where the analysis's other errors are cleared.
+bool ReadsAFailedFormula(const CurveSet& curves, const AnalysisRequest& q) {
+  const auto failed = [&](int selector) {
+    const Formula* f = curves.FormulaAt(curves.FindFunction(q.FunctionText, selector));
+    return f && f->CompileError;
+  };
+  const bool with_derivative = q.Selection == kSelectF || q.Selection == kSelectF1;
+  switch (q.Kind) {
+    case AnalysisKind::kZeros:
+    case AnalysisKind::kValueTable:
+      return failed(q.Selection);
+    case AnalysisKind::kInflections:
+      return failed(kSelectF2);
+    case AnalysisKind::kExtrema:
+    case AnalysisKind::kMonotony:
+      return with_derivative && (failed(q.Selection) || failed(q.Selection + 1));
+    case AnalysisKind::kSymmetryAndIntegrals:
+      return failed(q.Selection) || (with_derivative && failed(q.Selection + 1));
+  }
+  return false;
+}
+
+// An interval or step whose hundredfold leaves the 32-bit range, or a scan that is not
+// taken.
+bool Refused(const AnalysisRequest& q) {
+  const bool scan =
+      q.Kind != AnalysisKind::kValueTable && q.Kind != AnalysisKind::kSymmetryAndIntegrals;
+  return !Hundredths(q.From) || !Hundredths(q.To) || !Hundredths(q.Step) ||
+         (scan && !ScanFits(q.From, q.To, q.Step));
+}
+
 std::vector<Text255> SymmetryAndIntegralLines(const CurveSet& curves, const AnalysisRequest& q) {
   const SymmetryAnswers s =
-      TestSymmetry(curves, SymmetrySamples(q.To), q.Step, q.FunctionText, q.Selection);
+      TestSymmetry(curves, SymmetrySampleCount(q.To), q.Step, q.FunctionText, q.Selection);
   const IntegralValues v = Integrals(curves, q.From, q.To, q.Step, q.FunctionText, q.Selection);
   const std::string is = "Die Funktion ist ";
   const std::string point = s.Point ? "" : "nicht ";
@@ -139,42 +170,30 @@ std::vector<Text255> ResultLines(const AnalysisRequest& q, const AnalysisList& r
 
 }  // namespace
 
-// The sample count is a 16-bit number: a wider interval is tested up to its limit.
-std::int16_t SymmetrySamples(Real6 to) {
+std::int16_t SymmetrySampleCount(Real6 to) {
   const double n = std::round(std::fabs(to.Value()));
   return static_cast<std::int16_t>(std::min<double>(n, std::numeric_limits<std::int16_t>::max()));
 }
 
 Text255 FixedText(Real6 r, int width, int decimals) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, r.Value());
-  std::string digits = buf;
-  // A value that rounds to zero is shown unsigned, as NumToText shows it.
-  if (digits.starts_with('-') && digits.find_first_not_of("-0.") == std::string::npos)
-    digits.erase(0, 1);
+  std::string digits = formula::FixedDigits(std::fabs(r.Value()), decimals);
+  if (r.Value() < 0) digits.insert(digits.begin(), '-');  // also where it rounds to zero: -0.000000
   if (digits.size() < static_cast<std::size_t>(width))
     digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
   return digits;
 }
 
 std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest& q) {
-  const auto from = Hundredths(q.From);
-  const auto to = Hundredths(q.To);
-  const auto step = Hundredths(q.Step);
-  const bool scan =
-      q.Kind != AnalysisKind::kValueTable && q.Kind != AnalysisKind::kSymmetryAndIntegrals;
-  if (!from || !to || !step || (scan && !ScanFits(q.From, q.To, q.Step))) {
+  if (Refused(q)) {
     MathError = true;
     return {};
   }
-  if (q.Kind == AnalysisKind::kSymmetryAndIntegrals) {
-    std::vector<Text255> lines = SymmetryAndIntegralLines(curves, q);
-    MathError = false;
-    return lines;
-  }
-  const AnalysisList results = RunAnalysis(curves, q);
-  MathError = false;
-  return ResultLines(q, results, *from, *step);
+  std::vector<Text255> lines =
+      q.Kind == AnalysisKind::kSymmetryAndIntegrals
+          ? SymmetryAndIntegralLines(curves, q)
+          : ResultLines(q, RunAnalysis(curves, q), *Hundredths(q.From), *Hundredths(q.Step));
+  MathError = ReadsAFailedFormula(curves, q);
+  return lines;
 }
 
 std::vector<Text255> ResultListLines(const CurveSet& curves, const AnalysisRequest& q) {
@@ -188,8 +207,11 @@ std::vector<Text255> ResultListLines(const CurveSet& curves, const AnalysisReque
 
 std::vector<Text255> PrinterSection(const CurveSet& curves, const AnalysisRequest& q,
                                     const Text255& heading) {
-  std::vector<Text255> body = AnalysisLines(curves, q);
-  if (MathError) return {};
+  if (Refused(q)) {
+    MathError = true;
+    return {};
+  }
+  const std::vector<Text255> body = AnalysisLines(curves, q);
   std::vector<Text255> lines = {Text255(Title(q.Kind)) + " der Funktion y=" + heading.view(),
                                 std::string(kRuleLength, '-'), ""};
   lines.insert(lines.end(), body.begin(), body.end());

@@ -32,16 +32,18 @@ struct AnalysisRequest {
 // Rows the value table computes; the report shows those up to the end of the interval.
 inline constexpr std::int16_t kValueTableRows = 200;
 
-// The samples of the symmetry test for an interval ending at to: |to| rounded to the
-// nearest integer, at most the 16-bit limit.
-std::int16_t SymmetrySamples(formula::Real6 to);
+// How many points the symmetry test compares for an interval that ends at to: Round(|to|),
+// halves away from zero; the count is a 16-bit number, so a wider interval is tested up
+// to its limit.
+std::int16_t SymmetrySampleCount(formula::Real6 to);
 
 // The number r right-aligned in a field of width characters with the given decimals.
 Text255 FixedText(formula::Real6 r, int width, int decimals);
 
 // The lines an analysis writes, in order: for symmetry and integrals the two symmetry
 // sentences and the integral block, else one line per result up to the end of the
-// interval (and the closing monotony line). Errors of the analysis are cleared; an
+// interval (and the closing monotony line). Errors of the analysis are cleared, except
+// that a formula it reads did not compile: then the lines come with MathError set. An
 // interval or step whose hundredfold leaves the 32-bit range, and a scan that is not
 // taken (ScanFits), are refused: no lines, MathError set.
 std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest& request);
@@ -51,7 +53,8 @@ std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest
 std::vector<Text255> ResultListLines(const CurveSet& curves, const AnalysisRequest& request);
 
 // A section of the printed report: title line with heading (the text of the discussed
-// curve), a rule, the analysis lines, an empty line. Empty when the request is refused.
+// curve), a rule, the analysis lines, an empty line. Empty when the request is refused;
+// MathError as AnalysisLines leaves it.
 std::vector<Text255> PrinterSection(const CurveSet& curves, const AnalysisRequest& request,
                                     const Text255& heading);
 

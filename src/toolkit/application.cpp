@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "chain.h"
 #include "editor.h"
 #include "icons.h"
 #include "input.h"
@@ -51,22 +52,17 @@ PrinterCodes::PrinterCodes(ObjectStream& stream, SingleTag) {
 }
 
 PrinterCodes::PrinterCodes(ObjectStream& stream) : PrinterCodes(stream, SingleTag{}) {
-  PrinterCodes* tail = this;
-  int count = 1;
-  while (stream.GetLink() && stream.Ok()) {
-    if (++count > kMaxCodeEntries) {
-      stream.Fail();
-      return;
-    }
-    tail->Next.reset(new PrinterCodes(stream, SingleTag{}));
-    tail = tail->Next.get();
-  }
+  PrinterCodes* tail = ReadChainAfter(stream, *this, &PrinterCodes::Next, kMaxCodeEntries, [&] {
+    return std::unique_ptr<PrinterCodes>(new PrinterCodes(stream, SingleTag{}));
+  });
   // Keeps the list's end marker even for a stream written without it.
-  if (!tail->Name.empty() || !tail->Code.empty()) tail->Next = std::make_unique<PrinterCodes>();
+  if (tail && (!tail->Name.empty() || !tail->Code.empty())) {
+    tail->Next = std::make_unique<PrinterCodes>();
+  }
 }
 
 PrinterCodes::~PrinterCodes() {
-  while (Next) Next = std::move(Next->Next);
+  FreeChain(Next, &PrinterCodes::Next);
 }
 
 void PrinterCodes::Store(ObjectStream& stream) const {
@@ -358,11 +354,11 @@ bool Application::InputWaiting() {
 
 void Application::Run() {
   auto& event = Event();
-  PollMouse();
+  PollForInput();
   // The first pass works on the position just remembered: a press it showed is not lost.
   bool polled = true;
   while (!event.EndModal) {
-    if (!polled) PollMouse();
+    if (!polled) PollForInput();
     polled = false;
     Idle();
     if (!InputWaiting()) {
@@ -390,7 +386,7 @@ void Application::ExecModal(Window& dialog) {
   // A dialog opened from within a step takes its own steps from the live devices.
   FollowLivePointer();
   while (!event.EndModal) {
-    PollMouse();
+    PollForInput();
     Idle();
     if (!InputWaiting()) {
       if (platform::QuitRequested()) break;
@@ -437,12 +433,8 @@ void Application::SetKindRange(Group& group, std::uint16_t firstCommand, std::ui
 void RedrawAllKeepingCommands() {
   Application* app = Windowing().App;
   if (!app) return;
-  auto& event = Event();
-  const std::uint16_t pending = event.PendingCommand;
-  const std::uint16_t chosen = event.Command;
+  CommandsKept kept;
   app->RedrawAll();
-  event.PendingCommand = pending;
-  event.Command = chosen;
 }
 
 // Start and stop

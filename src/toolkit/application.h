@@ -119,7 +119,7 @@ class Application : public Streamable {
   bool InputWaiting();
 };
 
-// The application's RedrawAll, keeping the step's PendingCommand and Command, which drawing
+// The application's RedrawAll, keeping the step's command (CommandsKept), which drawing
 // clears; nothing without an application.
 void RedrawAllKeepingCommands();
 

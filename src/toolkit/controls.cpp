@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "application.h"
+#include "chain.h"
 #include "draw_helpers.h"
 #include "hot_text.h"
 #include "icons.h"
@@ -286,21 +287,13 @@ RadioButton::RadioButton(int x1, int y1, int x2, int y2, std::uint16_t hotKey,
 RadioButton::RadioButton(ObjectStream& stream, SingleTag) : Button(stream) {}
 
 RadioButton::RadioButton(ObjectStream& stream) : Button(stream) {
-  RadioButton* tail = this;
-  int count = 1;
-  while (stream.GetLink() && stream.Ok()) {
-    if (++count > kMaxRadios) {
-      stream.Fail();
-      return;
-    }
-    tail->NextRadio.reset(new RadioButton(stream, SingleTag{}));
-    tail = tail->NextRadio.get();
-  }
+  ReadChainAfter(stream, *this, &RadioButton::NextRadio, kMaxRadios, [&] {
+    return std::unique_ptr<RadioButton>(new RadioButton(stream, SingleTag{}));
+  });
 }
 
 RadioButton::~RadioButton() {
-  // Link by link, so a long chain does not recurse.
-  while (NextRadio) NextRadio = std::move(NextRadio->NextRadio);
+  FreeChain(NextRadio, &RadioButton::NextRadio);
 }
 
 void RadioButton::MoveBy(int dx, int dy) {

@@ -693,17 +693,7 @@ void Editor::Backspace() {
 bool Editor::ScrollClick() {
   const std::int32_t oldV = VOffset;
   const std::int32_t oldH = HOffset;
-  if (VControl && VControl->IsHit()) {
-    VControl->Press();
-    VOffset = static_cast<std::int32_t>(VControl->Value);
-    VControl->Release();
-  } else if (HControl && HControl->IsHit()) {
-    HControl->Press();
-    HOffset = static_cast<std::int32_t>(HControl->Value);
-    HControl->Release();
-  } else {
-    return false;
-  }
+  if (!ClickControl()) return false;
   if (VOffset != oldV || HOffset != oldH) {
     CursorPos = VOffset * LineWidth + HOffset;
     PlaceCursor(CursorPos);
@@ -722,7 +712,7 @@ void Editor::Edit() {
   bool handBack = false;
   int clickX = 0, clickY = 0;
   while (true) {
-    PollMouse();
+    PollForInput();
     // Keys typed before the input ended are still read.
     if (!KeyIsWaiting() && platform::QuitRequested()) break;
     if (KeyIsWaiting()) {
@@ -766,17 +756,7 @@ void Editor::Edit() {
 }
 
 bool Editor::ClickControls() {
-  if (VControl && VControl->IsHit()) {
-    VControl->Press();
-    VOffset = static_cast<std::int32_t>(VControl->Value);
-    VControl->Release();
-    platform::WaitMs(50);
-    return true;
-  }
-  if (HControl && HControl->IsHit()) {
-    HControl->Press();
-    HOffset = static_cast<std::int32_t>(HControl->Value);
-    HControl->Release();
+  if (ClickControl()) {
     platform::WaitMs(50);
     return true;
   }
@@ -839,12 +819,20 @@ void ComboBox::ToggleFixed() {
 
 void ComboBox::DropDown() {
   if (!DropList) return;
+  Event().PendingCommand = 0;
+  {
+    ViewportKept kept;
+    ExtendViewportToScreenEdges();
+    ChooseFromList();
+  }
+  DrawRows(0, kToEnd);
+  Event().PendingCommand = 0;
+}
+
+void ComboBox::ChooseFromList() {
   auto& event = Event();
   auto& device = Device();
   const auto& windowing = Windowing();
-  event.PendingCommand = 0;
-  const platform::ClipView saved = device.CurrentClipView();
-  SetViewport(saved.x1, saved.y1, windowing.MaxX, windowing.MaxY);
   const platform::ClipView vp = device.CurrentClipView();
   const int r = std::min(X2, windowing.MaxX);
   const int b = std::min(DropList->Y2, windowing.MaxY);
@@ -880,10 +868,6 @@ void ComboBox::DropDown() {
   } else if (auto* window = dynamic_cast<Window*>(windowing.CurrentWindow)) {
     window->DrawBody();
   }
-  device.SetClipView(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
-  RefreshViewport();
-  DrawRows(0, kToEnd);
-  event.PendingCommand = 0;
 }
 
 }  // namespace vdx::toolkit

@@ -169,6 +169,11 @@ class ComboBox : public Editor {
   void DropDown() override;
 
   std::unique_ptr<ListBox> DropList;
+
+ private:
+  // Shows the list below the line until an entry is chosen or it is left, then puts the
+  // screen back.
+  void ChooseFromList();
 };
 
 }  // namespace vdx::toolkit

@@ -22,6 +22,10 @@ inline constexpr std::uint16_t kHorizontalScroll = 10001;
 inline constexpr std::uint16_t kOk = 10002;
 inline constexpr std::uint16_t kCancel = 10003;
 inline constexpr std::uint16_t kDelete = 10004;
+// A menu's list closed without a choice; while it is tracked, that it showed help, whose
+// display then stays where the list was.
+inline constexpr std::uint16_t kMenuNoChoice = 10001;
+inline constexpr std::uint16_t kMenuHelpShown = 10002;
 inline constexpr std::uint16_t kWindowClosed = 10100;
 inline constexpr std::uint16_t kWindowMoved = 10101;
 inline constexpr std::uint16_t kComboChosen = 10200;
@@ -87,6 +91,11 @@ struct WindowingState {
   // A click that a modal loop did not use, for the next poll outside a step.
   bool ClickHandedBack = false;
   int HandedX = 0, HandedY = 0, HandedButtons = 0;
+  // PollForInput reported the press that is still held (the one numbered UsedPress); it
+  // shows again only after the buttons were up, unless the control it reached repeats while
+  // held. LastPresses: the press count of the last live poll.
+  bool PressUsed = false;
+  std::uint32_t UsedPress = 0, LastPresses = 0;
 };
 
 }  // namespace vdx::toolkit

@@ -1,15 +1,21 @@
-#include <fstream>
+#include "file_list.h"
+
+#include <algorithm>
+#include <optional>
 
 #include "input.h"
-#include "message_box.h"
 #include "platform/codepage.h"
 #include "platform/directory.h"
+#include "platform/files.h"
 #include "platform/services.h"
 #include "toolkit_state.h"
 
 namespace vdx::toolkit {
 
 namespace {
+
+// path.dat's first line names a folder; far more than any path is never read.
+constexpr std::size_t kMaxPathDatBytes = 4096;
 
 bool IsDirectoryNode(const StringNode& node) {
   return !node.Text.empty() && node.Text.front() == '<';
@@ -132,10 +138,9 @@ const std::string& DriverPath() {
 }
 
 void ReadDriverDirectory() {
-  std::ifstream file("path.dat", std::ios::binary);
-  if (!file) return;
-  std::string line;
-  std::getline(file, line);
+  const auto bytes = platform::ReadFileStart("path.dat", kMaxPathDatBytes);
+  if (!bytes) return;
+  std::string line(bytes->begin(), std::find(bytes->begin(), bytes->end(), '\n'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
   DriverPathText() = Text255(line);
 }

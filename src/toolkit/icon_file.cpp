@@ -1,7 +1,8 @@
 #include "icon_file.h"
 
 #include <algorithm>
-#include <fstream>
+
+#include "platform/files.h"
 
 namespace vdx::toolkit {
 
@@ -89,12 +90,9 @@ std::optional<IconImage> DecodeIcon(std::span<const std::uint8_t> file) {
 }
 
 std::optional<IconImage> ReadIconFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> data(kMaxIconFileBytes);
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return DecodeIcon(data);
+  const auto data = platform::ReadFileStart(path.string(), kMaxIconFileBytes);
+  if (!data) return std::nullopt;
+  return DecodeIcon(*data);
 }
 
 std::optional<std::vector<std::uint8_t>> EncodeIcon(const IconImage& image) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "input.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
 #include "toolkit_state.h"
@@ -59,7 +60,7 @@ bool ReadIcon(const std::filesystem::path& name, int x, int y, IconSize& size) {
 
 void LoadIcons(std::string_view folder) {
   auto& device = Device();
-  const platform::ClipView view = device.CurrentClipView();
+  ViewportKept kept;
   device.SetClipView(0, 0, platform::GraphicsDevice::kWidth - 1,
                      platform::GraphicsDevice::kHeight - 1, true);
   device.SetDrawPage(kHiddenPage);
@@ -72,7 +73,6 @@ void LoadIcons(std::string_view folder) {
     Icons().Add(CaptureIcon(UpperCase(file.name), size));
   }
   device.SetDrawPage(kShownPage);
-  device.SetClipView(view.x1, view.y1, view.x2, view.y2, view.clip);
 }
 
 void FreeIcons() {

@@ -31,7 +31,9 @@ void PollMouse() {
     return;
   }
   if (w.ClickHandedBack) {
+    // A press the loop did not use is reported anew.
     Windowing().ClickHandedBack = false;
+    Windowing().PressUsed = false;
     event.MouseX = w.HandedX;
     event.MouseY = w.HandedY;
     event.MouseButtons = w.HandedButtons;
@@ -43,6 +45,25 @@ void PollMouse() {
   event.MouseX = m.x;
   event.MouseY = m.y;
   event.MouseButtons = m.buttons;
+  Windowing().LastPresses = m.presses;
+  if (m.buttons == 0) Windowing().PressUsed = false;
+}
+
+void PollForInput() {
+  PollMouse();
+  auto& event = Event();
+  auto& w = Windowing();
+  if (w.InStep || event.MouseButtons == 0) return;
+  if (w.PressUsed && w.UsedPress == w.LastPresses) {
+    event.MouseButtons = 0;
+  } else {
+    w.PressUsed = true;
+    w.UsedPress = w.LastPresses;
+  }
+}
+
+void RepeatWhileHeld() {
+  Windowing().PressUsed = false;
 }
 
 void BeginStep() {
@@ -135,7 +156,19 @@ void RefreshViewport() {
   Windowing().Viewport = platform::Device().CurrentClipView();
 }
 
-int SchemeColor(scheme::Entry entry) {
+void ExtendViewportToScreenEdges() {
+  const platform::ClipView current = platform::Device().CurrentClipView();
+  SetViewport(current.x1, current.y1, Windowing().MaxX, Windowing().MaxY);
+}
+
+ViewportKept::ViewportKept() : saved_(platform::Device().CurrentClipView()) {}
+
+ViewportKept::~ViewportKept() {
+  platform::Device().SetClipView(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip);
+  RefreshViewport();
+}
+
+int SchemeColor(std::uint8_t entry) {
   return ColorScheme()[entry];
 }
 
@@ -143,6 +176,15 @@ void FillArea(int x1, int y1, int x2, int y2, int color) {
   auto& device = platform::Device();
   device.SetFill(kSolidFill, color);
   device.FillRect(x1, y1, x2, y2);
+}
+
+CommandsKept::CommandsKept()
+    : pending_(Event().PendingCommand), command_(Event().Command), source_(Event().CommandSource) {}
+
+CommandsKept::~CommandsKept() {
+  Event().PendingCommand = pending_;
+  Event().Command = command_;
+  Event().CommandSource = source_;
 }
 
 void ReleasePressedViews() {

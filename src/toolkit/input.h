@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "colour_scheme.h"
+#include "platform/graphics_device.h"
 
 namespace vdx::toolkit {
+
+class View;
 
 // Hides the pointer while a routine draws; shows it again with status reading selected.
 class PointerHidden {
@@ -19,6 +22,11 @@ class PointerHidden {
 // Position and buttons of the pointer into Event, in screen coordinates; during an input step
 // those of the step's start.
 void PollMouse();
+// PollMouse for the loops that wait for the next input: a press shows once, a held button
+// after that as none, so a control reports its command once per press.
+void PollForInput();
+// The control pressed now repeats while the button is held: the held press shows again.
+void RepeatWhileHeld();
 // An input step begins with the pointer state Event holds, or ends.
 void BeginStep();
 void EndStep();
@@ -48,10 +56,54 @@ bool MouseInside(int x1, int y1, int x2, int y2);
 void SetViewport(int x1, int y1, int x2, int y2);
 void SetScreenViewport();
 void RefreshViewport();
+// The viewport reaching on to the screen's right and bottom edges, for what opens below a
+// view and may leave its window.
+void ExtendViewportToScreenEdges();
 
-int SchemeColor(scheme::Entry entry);
+// Puts the viewport and the toolkit's copy back as they were when it goes out of scope.
+class ViewportKept {
+ public:
+  ViewportKept();
+  ~ViewportKept();
+  ViewportKept(const ViewportKept&) = delete;
+  ViewportKept& operator=(const ViewportKept&) = delete;
+
+  // The viewport when it was made.
+  const platform::ClipView& Saved() const { return saved_; }
+
+ private:
+  platform::ClipView saved_;
+};
+
+// The screen viewport for as long as it lives.
+class ScreenViewport {
+ public:
+  ScreenViewport() { SetScreenViewport(); }
+
+ private:
+  ViewportKept kept_;
+};
+
+// The scheme's colour of a toolkit entry or one the program registered.
+int SchemeColor(std::uint8_t entry);
 // Fills without bevel, in the current viewport.
 void FillArea(int x1, int y1, int x2, int y2, int color);
+
+// Puts the step's PendingCommand, Command and CommandSource back when it goes out of scope,
+// for drawing and pressing that happen on the side of a command. Invariant: no view dies
+// during its scope.
+class CommandsKept {
+ public:
+  CommandsKept();
+  ~CommandsKept();
+  CommandsKept(const CommandsKept&) = delete;
+  CommandsKept& operator=(const CommandsKept&) = delete;
+
+ private:
+  std::uint16_t pending_;
+  std::uint16_t command_;
+  View* source_;
+};
 
 // Takes every view off PressedViews, most recent first, and releases it; clears
 // KeyExtended.

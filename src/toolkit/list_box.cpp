@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chain.h"
 #include "draw_helpers.h"
 #include "input.h"
 #include "platform/graphics_device.h"
@@ -23,20 +24,15 @@ constexpr int kMaxNodes = 65535;
 // Narrows the viewport to the list's text area for as long as it lives.
 class EntryViewport {
  public:
-  EntryViewport(int innerX2, int innerY2, bool endAtBottom) : saved_(Device().CurrentClipView()) {
-    const int x2 = std::min(saved_.x1 + innerX2 - 5, saved_.x2);
-    const int y2 = endAtBottom ? std::min(saved_.y1 + innerY2, saved_.y2) : saved_.y2;
-    Device().SetClipView(saved_.x1, saved_.y1, std::max(x2, saved_.x1), std::max(y2, saved_.y1),
-                         true);
+  EntryViewport(int innerX2, int innerY2, bool endAtBottom) {
+    const platform::ClipView& saved = kept_.Saved();
+    const int x2 = std::min(saved.x1 + innerX2 - 5, saved.x2);
+    const int y2 = endAtBottom ? std::min(saved.y1 + innerY2, saved.y2) : saved.y2;
+    Device().SetClipView(saved.x1, saved.y1, std::max(x2, saved.x1), std::max(y2, saved.y1), true);
   }
-  ~EntryViewport() {
-    Device().SetClipView(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip);
-  }
-  EntryViewport(const EntryViewport&) = delete;
-  EntryViewport& operator=(const EntryViewport&) = delete;
 
  private:
-  platform::ClipView saved_;
+  ViewportKept kept_;
 };
 
 }  // namespace
@@ -52,20 +48,12 @@ StringNode::StringNode(ObjectStream& stream, SingleTag) {
 }
 
 StringNode::StringNode(ObjectStream& stream) : StringNode(stream, SingleTag{}) {
-  StringNode* tail = this;
-  int count = 1;
-  while (stream.GetLink() && stream.Ok()) {
-    if (++count > kMaxNodes) {
-      stream.Fail();
-      return;
-    }
-    tail->Next.reset(new StringNode(stream, SingleTag{}));
-    tail = tail->Next.get();
-  }
+  ReadChainAfter(stream, *this, &StringNode::Next, kMaxNodes,
+                 [&] { return std::unique_ptr<StringNode>(new StringNode(stream, SingleTag{})); });
 }
 
 StringNode::~StringNode() {
-  while (Next) Next = std::move(Next->Next);
+  FreeChain(Next, &StringNode::Next);
 }
 
 void StringNode::Store(ObjectStream& stream) const {
@@ -314,35 +302,30 @@ void ListBox::KeyboardSelect() {
   }
 }
 
+bool ListBox::ScrollByControl() {
+  const StringNode* oldTop = TopNode;
+  const std::int32_t oldH = HOffset;
+  SpinControl* control = ClickControl();
+  if (!control) return false;
+  if (control == HControl.get()) {
+    // A click in the track leaves the value between two columns: the nearer one counts.
+    HOffset = static_cast<std::int32_t>(std::lround(control->Value));
+  } else {
+    TopNode = NodeAt(VOffset);
+  }
+  if (TopNode != oldTop || HOffset != oldH) {
+    DrawEntries();
+    platform::WaitMs(200);
+  }
+  View::Press();
+  Event().PendingCommand = Event().Command = 0;
+  return true;
+}
+
 void ListBox::Press() {
   auto& event = Event();
   if (event.MouseButtons & 1) {
-    if (VControl && VControl->IsHit()) {
-      VControl->Press();
-      VOffset = static_cast<std::int32_t>(VControl->Value);
-      StringNode* top = NodeAt(VOffset);
-      VControl->Release();
-      if (top != TopNode) {
-        TopNode = top;
-        DrawEntries();
-        platform::WaitMs(200);
-      }
-      View::Press();
-      event.PendingCommand = event.Command = 0;
-    } else if (HControl && HControl->IsHit()) {
-      HControl->Press();
-      const auto offset = static_cast<std::int32_t>(std::lround(HControl->Value));
-      if (offset != HOffset) {
-        HOffset = offset;
-        DrawEntries();
-        platform::WaitMs(200);
-      }
-      HControl->Release();
-      View::Press();
-      event.PendingCommand = event.Command = 0;
-    } else {
-      ClickEntry();
-    }
+    if (!ScrollByControl()) ClickEntry();
   } else if (event.KeyCode == key::kEnter && !event.KeyExtended && FirstNode) {
     KeyboardSelect();
   }

@@ -94,6 +94,8 @@ class ListBox : public Scroller {
   void DrawEntry(const StringNode* node, int color);
   int NormalColor(const StringNode& node) const;
   void KeyboardSelect();
+  // A click on a scroll control scrolls and reports no command; false for a click elsewhere.
+  bool ScrollByControl();
   void ScrollTo(int offset);
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "application.h"
+#include "chain.h"
 #include "formula/text.h"
 #include "input.h"
 #include "platform/graphics_device.h"
@@ -67,20 +68,12 @@ MenuItem::MenuItem(ObjectStream& stream, SingleTag) : Button(stream) {
 }
 
 MenuItem::MenuItem(ObjectStream& stream) : MenuItem(stream, SingleTag{}) {
-  MenuItem* tail = this;
-  int count = 1;
-  while (stream.Ok() && stream.GetLink() && stream.Ok()) {
-    if (++count > kMaxItems) {
-      stream.Fail();
-      return;
-    }
-    tail->NextItem.reset(new MenuItem(stream, SingleTag{}));
-    tail = tail->NextItem.get();
-  }
+  ReadChainAfter(stream, *this, &MenuItem::NextItem, kMaxItems,
+                 [&] { return std::unique_ptr<MenuItem>(new MenuItem(stream, SingleTag{})); });
 }
 
 MenuItem::~MenuItem() {
-  while (NextItem) NextItem = std::move(NextItem->NextItem);
+  FreeChain(NextItem, &MenuItem::NextItem);
 }
 
 void MenuItem::Store(ObjectStream& stream) const {
@@ -126,12 +119,11 @@ bool MenuButton::IsHit() {
 
 void MenuButton::Press() {
   Button::Press();
-  auto& device = Device();
-  const platform::ClipView saved = device.CurrentClipView();
-  SetViewport(saved.x1, saved.y1, Windowing().MaxX, Windowing().MaxY);
-  if (Items) PopUp(Items.get(), X1, Y2);
-  device.SetClipView(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
-  RefreshViewport();
+  {
+    ViewportKept kept;
+    ExtendViewportToScreenEdges();
+    if (Items) PopUp(Items.get(), X1, Y2);
+  }
   Event().CommandSource = this;
 }
 
@@ -196,7 +188,7 @@ void MenuButton::PopUp(MenuItem* list, int x, int y) {
 
   Track(list);
 
-  if (event.PendingCommand != command::kOk) {
+  if (event.PendingCommand != command::kMenuHelpShown) {
     if (saved) {
       PointerHidden hidden;
       device.RestoreRect(x, y, behind, 0);
@@ -206,8 +198,8 @@ void MenuButton::PopUp(MenuItem* list, int x, int y) {
       RefreshViewport();
     }
   }
-  if (event.PendingCommand == command::kOk) {
-    event.PendingCommand = event.Command = command::kHorizontalScroll;
+  if (event.PendingCommand == command::kMenuHelpShown) {
+    event.PendingCommand = event.Command = command::kMenuNoChoice;
   }
   platform::MouseSetRange(0, 0, Windowing().MaxX, Windowing().MaxY);
   platform::MouseShow();
@@ -220,7 +212,7 @@ void MenuButton::Track(MenuItem* list) {
   event.KeyCode = 0;
   event.PendingCommand = 0;
   while (true) {
-    PollMouse();
+    PollForInput();
     if (event.MouseButtons != 0) break;
     if (KeyIsWaiting()) {
       ReadKey();
@@ -257,11 +249,11 @@ void MenuButton::Track(MenuItem* list) {
       });
       if (under) {
         if (Application* app = Windowing().App) app->Help(under->CommandNo);
-        event.PendingCommand = command::kOk;
+        event.PendingCommand = command::kMenuHelpShown;
       }
     }
   }
-  if (event.PendingCommand == 0) event.PendingCommand = event.Command = command::kHorizontalScroll;
+  if (event.PendingCommand == 0) event.PendingCommand = event.Command = command::kMenuNoChoice;
   platform::WaitMs(100);
 }
 

@@ -16,21 +16,6 @@ using platform::Device;
 constexpr std::uint16_t kAltO = 24;
 constexpr std::uint16_t kAltC = 46;
 
-// The screen viewport for as long as it lives; the box lies in screen coordinates.
-class ScreenViewport {
- public:
-  ScreenViewport() : saved_(Device().CurrentClipView()) { SetScreenViewport(); }
-  ~ScreenViewport() {
-    Device().SetClipView(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip);
-    RefreshViewport();
-  }
-  ScreenViewport(const ScreenViewport&) = delete;
-  ScreenViewport& operator=(const ScreenViewport&) = delete;
-
- private:
-  platform::ClipView saved_;
-};
-
 }  // namespace
 
 MessageBox::MessageBox(int x1, int y1, int x2, int y2, std::unique_ptr<View> body,
@@ -100,7 +85,7 @@ void MessageBox::Press() {
   // The box takes its own input, as long as it runs.
   FollowLivePointer();
   do {
-    PollMouse();
+    PollForInput();
     if ((event.MouseButtons & 1) || KeyIsWaiting()) {
       if (KeyIsWaiting()) ReadKey();
       ForButtons([](Button& b) {

@@ -1,5 +1,8 @@
 #include "notebook.h"
 
+#include <optional>
+
+#include "chain.h"
 #include "draw_helpers.h"
 #include "input.h"
 #include "platform/graphics_device.h"
@@ -23,20 +26,13 @@ NotebookPage::NotebookPage(ObjectStream& stream, SingleTag) : Group(stream) {
 }
 
 NotebookPage::NotebookPage(ObjectStream& stream) : NotebookPage(stream, SingleTag{}) {
-  NotebookPage* tail = this;
-  int count = 1;
-  while (stream.GetLink() && stream.Ok()) {
-    if (++count > kMaxPages) {
-      stream.Fail();
-      return;
-    }
-    tail->NextPage.reset(new NotebookPage(stream, SingleTag{}));
-    tail = tail->NextPage.get();
-  }
+  ReadChainAfter(stream, *this, &NotebookPage::NextPage, kMaxPages, [&] {
+    return std::unique_ptr<NotebookPage>(new NotebookPage(stream, SingleTag{}));
+  });
 }
 
 NotebookPage::~NotebookPage() {
-  while (NextPage) NextPage = std::move(NextPage->NextPage);
+  FreeChain(NextPage, &NotebookPage::NextPage);
 }
 
 void NotebookPage::Store(ObjectStream& stream) const {
@@ -125,6 +121,10 @@ void Notebook::InsertIntoPage(std::unique_ptr<View> view, std::uint16_t pageComm
 }
 
 void Notebook::ShowPage(std::uint16_t command) {
+  // Shown from a command's handling, the page leaves that command in place; otherwise the
+  // tab sends its own.
+  std::optional<CommandsKept> kept;
+  if (Event().Command != 0) kept.emplace();
   if (TabShown) TabShown->Release();
   NotebookPage* page = nullptr;
   if (command == command::kTabUnderPointer) {

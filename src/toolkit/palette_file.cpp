@@ -1,6 +1,6 @@
 #include "palette_file.h"
 
-#include <fstream>
+#include <algorithm>
 #include <system_error>
 
 #include "platform/files.h"
@@ -49,16 +49,15 @@ void DecodePaletteFile(const PaletteFileBytes& bytes, ColorSchemeTable& scheme, 
 
 PaletteFileStatus ReadPaletteFile(const std::filesystem::path& path, ColorSchemeTable& scheme,
                                   RgbPalette& rgb) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  PaletteFileBytes bytes{};
+  const auto read = platform::ReadFileStart(path.string(), bytes.size());
+  if (!read) {
     std::error_code error;
     return std::filesystem::exists(path, error) ? PaletteFileStatus::kReadError
                                                 : PaletteFileStatus::kMissing;
   }
-  PaletteFileBytes bytes{};
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return PaletteFileStatus::kReadError;
-  if (static_cast<std::size_t>(in.gcount()) < bytes.size()) return PaletteFileStatus::kTooShort;
+  if (read->size() < bytes.size()) return PaletteFileStatus::kTooShort;
+  std::copy(read->begin(), read->end(), bytes.begin());
   DecodePaletteFile(bytes, scheme, rgb);
   return PaletteFileStatus::kLoaded;
 }

@@ -112,6 +112,7 @@ void SpinControl::Press() {
   } else {
     return;
   }
+  RepeatWhileHeld();
   View::Press();
 }
 
@@ -231,7 +232,11 @@ void ScrollBar::Press() {
   if (!(event.MouseButtons & 1)) return;
   event.PendingCommand = 0;
   SpinControl::Press();
-  if (event.Command == 0) SetFromPointer();
+  if (event.Command == 0) {
+    // The thumb follows the held pointer.
+    SetFromPointer();
+    RepeatWhileHeld();
+  }
   event.PendingCommand = CommandNo;
   Draw();
 }
@@ -322,12 +327,29 @@ void Scroller::MeasureInner() {
   Cols = (InX2 - InX1 - 5) / 8 - 1;
 }
 
+SpinControl* Scroller::ClickControl() {
+  SpinControl* control = nullptr;
+  std::int32_t* offset = nullptr;
+  if (VControl && VControl->IsHit()) {
+    control = VControl.get();
+    offset = &VOffset;
+  } else if (HControl && HControl->IsHit()) {
+    control = HControl.get();
+    offset = &HOffset;
+  } else {
+    return nullptr;
+  }
+  control->Press();
+  *offset = static_cast<std::int32_t>(control->Value);
+  control->Release();
+  return control;
+}
+
 void Scroller::ShiftInner(int sign) {
-  if (Fixed || Unanchored || !Windowing().CurrentWindow) return;
   const Group* window = Windowing().CurrentWindow;
-  const Insets insets = window->ClientInsets();
-  const int width = window->X2 - window->X1 - insets.left - insets.right;
-  const int height = window->Y2 - window->Y1 - insets.top - insets.bottom;
+  if (Fixed || Unanchored || !window) return;
+  const int width = window->ClientWidth();
+  const int height = window->ClientHeight();
   if (AnchorX1) InX1 += sign * width;
   if (AnchorX2) InX2 += sign * width;
   if (AnchorY1) InY1 += sign * height;

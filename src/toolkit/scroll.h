@@ -131,6 +131,9 @@ class Scroller : public View {
  protected:
   // Rows and Cols from the inner rectangle.
   void MeasureInner();
+  // Presses the scroll control the pointer is on and takes its value (truncated) as VOffset
+  // or HOffset; that control, or null when the pointer is on neither.
+  SpinControl* ClickControl();
 
  private:
   void ShiftInner(int sign);

@@ -27,13 +27,6 @@ void Forget(const View* view) {
   if (Windowing().CurrentWindow == view) Windowing().CurrentWindow = nullptr;
 }
 
-void ClientSize(int& width, int& height) {
-  const Group* window = Windowing().CurrentWindow;
-  const Insets insets = window->ClientInsets();
-  width = window->X2 - window->X1 - insets.left - insets.right;
-  height = window->Y2 - window->Y1 - insets.top - insets.bottom;
-}
-
 bool IsNavigationKey(std::uint16_t scan) {
   switch (scan) {
     case key::kShiftTab:
@@ -87,9 +80,10 @@ void View::SetAnchorsFromSigns() {
 }
 
 void View::ShiftAnchored(int sign) {
-  if (Fixed || Unanchored || !Windowing().CurrentWindow) return;
-  int width = 0, height = 0;
-  ClientSize(width, height);
+  const Group* window = Windowing().CurrentWindow;
+  if (Fixed || Unanchored || !window) return;
+  const int width = window->ClientWidth();
+  const int height = window->ClientHeight();
   if (AnchorX1) X1 += sign * width;
   if (AnchorX2) X2 += sign * width;
   if (AnchorY1) Y1 += sign * height;
@@ -234,6 +228,13 @@ std::unique_ptr<View> ViewList::Remove(const View* view) {
   return taken;
 }
 
+std::unique_ptr<View> ViewList::Replace(const View* old, std::unique_ptr<View> replacement) {
+  const int index = IndexOf(old);
+  if (index < 0 || !replacement) return replacement;
+  std::swap(items_[static_cast<std::size_t>(index)], replacement);
+  return replacement;
+}
+
 // Group
 
 Group::Group(int x1, int y1, int x2, int y2, std::uint16_t hotKey, std::uint16_t commandNo)
@@ -247,6 +248,16 @@ Group::Group(ObjectStream& stream) : View(stream) {
   if (auto list = ReadObjectAs<ViewList>(stream)) children_.Swap(*list);
   for (const auto& child : children_) child->Owner = this;
   if (current_ >= children_.Count()) current_ = 0;
+}
+
+int Group::ClientWidth() const {
+  const Insets insets = ClientInsets();
+  return X2 - X1 - insets.left - insets.right;
+}
+
+int Group::ClientHeight() const {
+  const Insets insets = ClientInsets();
+  return Y2 - Y1 - insets.top - insets.bottom;
 }
 
 void Group::SetUnanchored(bool) {
@@ -584,6 +595,19 @@ View* Group::FindByCommand(std::uint16_t commandNo) {
     if (child->CommandNo == commandNo) return child.get();
   }
   return nullptr;
+}
+
+std::unique_ptr<View> Group::ReplaceChild(View* old, std::unique_ptr<View> replacement) {
+  if (!replacement || Children().IndexOf(old) < 0) return replacement;
+  replacement->MoveBy(old->X1 - replacement->X1, old->Y1 - replacement->Y1);
+  replacement->X2 = old->X2;
+  replacement->Y2 = old->Y2;
+  if (replacement->Fixed != old->Fixed) replacement->ToggleFixed();
+  // A notebook's children belong to its shown page.
+  replacement->Owner = old->Owner;
+  std::unique_ptr<View> taken = Children().Replace(old, std::move(replacement));
+  taken->Owner = nullptr;
+  return taken;
 }
 
 void Group::HelpHook() {}

@@ -91,6 +91,9 @@ class ViewList : public Streamable {
   void Append(std::unique_ptr<View> view);
   // Hands the view over to the caller; nullptr when it is not in the list.
   std::unique_ptr<View> Remove(const View* view);
+  // Puts replacement at old's index and hands old over; when old is not in the list, the
+  // list stays as it was and replacement comes back.
+  std::unique_ptr<View> Replace(const View* old, std::unique_ptr<View> replacement);
   void Clear() { items_.clear(); }
   void Swap(ViewList& other) { items_.swap(other.items_); }
 
@@ -132,9 +135,17 @@ class Group : public View {
   virtual void HandleEvent();
   virtual void ToggleCommand(std::uint16_t command);
   virtual View* FindByCommand(std::uint16_t command);
+  // Replaces a child in place: the replacement takes old's index in the focus order (and so
+  // the focus when old had it), its owner, its bounds (moved there by MoveBy, then X2 and Y2
+  // set) and its Fixed state. Hands old over to the caller; when old is no child, or
+  // replacement is null, nothing changes and replacement comes back. Draws nothing.
+  virtual std::unique_ptr<View> ReplaceChild(View* old, std::unique_ptr<View> replacement);
   virtual void HelpHook();
   // The distance of the client area from the bounds; what anchoring counts from.
   virtual Insets ClientInsets() const { return {}; }
+  // The client area's size: the bounds less the insets.
+  int ClientWidth() const;
+  int ClientHeight() const;
 
   // The list the group's operations act on (a notebook: its shown page's).
   virtual ViewList& Children() { return children_; }

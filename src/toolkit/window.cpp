@@ -256,8 +256,8 @@ void DocumentWindow::MakeFrameButtons() {
   Window::MakeFrameButtons();
   ResizeButton = std::make_unique<Button>(X2 - 45, Y1 + 2, X2 - 32, Y1 + 15, 0, command::kFrame,
                                           std::string(1, kResizeChar));
-  const int width = X2 - X1 - InsetLeft - InsetRight;
-  const int height = Y2 - Y1 - InsetTop - InsetBottom;
+  const int width = ClientWidth();
+  const int height = ClientHeight();
   HBar = std::make_unique<HScrollBar>(X1 + InsetLeft, Y2 - InsetBottom + 5, X2 - InsetRight + 3,
                                       Y2 - InsetBottom + 20, kBarButtons, command::kFrame, 1,
                                       1000 - width, 10);
@@ -363,6 +363,9 @@ void DocumentWindow::HandleEvent() {
     UseWindowRect();
     event.MouseX -= X1;
     event.MouseY -= Y1;
+    // A client view hit by this step is not the frame's: a group without children would
+    // press it again at the frame's coordinates.
+    event.HitView = nullptr;
     FrameViews->HandleEvent();
     if (event.HitView) {
       const int hit = FrameViews->Children().IndexOf(event.HitView);
@@ -507,13 +510,10 @@ void DocumentWindow::ScrollTo(int x, int y) {
 // SaveUnder
 
 void SaveUnder(const View& view) {
-  RefreshViewport();
-  auto& device = Device();
-  const platform::ClipView saved = device.CurrentClipView();
-  device.SetClipView(0, 0, platform::GraphicsDevice::kWidth - 1,
-                     platform::GraphicsDevice::kHeight - 1, true);
+  ViewportKept kept;
+  Device().SetClipView(0, 0, platform::GraphicsDevice::kWidth - 1,
+                       platform::GraphicsDevice::kHeight - 1, true);
   SaveScreenRect(view.X1 - 8, view.Y1, view.X2 + 8, view.Y2, Windowing().SavedUnder);
-  device.SetClipView(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 
 }  // namespace vdx::toolkit

@@ -247,8 +247,8 @@ TEST_F(PageCommandTest, IntegralsFillTheFixedFieldsAndTheSymmetryBoxes) {
   EXPECT_EQ(Text(page::kAnalysis, 160), "    9.000000");
   EXPECT_TRUE(BoxChecked(app->Notebook(), page::kAnalysis, 165));
   EXPECT_FALSE(BoxChecked(app->Notebook(), page::kAnalysis, 164));
-  EXPECT_EQ(plot::SymmetrySamples(2.5), 3);
-  EXPECT_EQ(plot::SymmetrySamples(-2.4), 2);
+  EXPECT_EQ(plot::SymmetrySampleCount(2.5), 3);
+  EXPECT_EQ(plot::SymmetrySampleCount(-2.4), 2);
 }
 
 TEST_F(PageCommandTest, ListAnalysesReplaceTheListAndRefuseBadSettings) {

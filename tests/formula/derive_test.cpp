@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "formula_test_support.h"
 
 namespace vdx::formula::testing {
@@ -53,7 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         DeriveCase{"TAN(X)", "1/(COS(X)^2)", nullptr},
         DeriveCase{"ARCTAN(X)", "1/(SQR(X)+1)", nullptr}, DeriveCase{"ABS(X)", "1*SIG(X)", "1"},
         DeriveCase{"SEK(X)", "1*(SIN(X)/SQR(COS(X)))", nullptr},
-        DeriveCase{"COSEK(X)", "1*(-COS(X)/SQR(SIN(X)))", nullptr}, DeriveCase{"5", "0", "0"}));
+        DeriveCase{"COSEK(X)", "1*(-COS(X)/SQR(SIN(X)))", nullptr}, DeriveCase{"5", "0", "0"},
+        // A factor's derivative that begins with "-" is pasted in parentheses.
+        DeriveCase{"X*E^(-X)", "(E^(-X)+X*(-E^(-X)))", nullptr},
+        DeriveCase{"X*0.5^X", "(0.5^X+X*-0.693147*0.5^X)", nullptr},  // a signed factor
+        DeriveCase{"X^-1*2", "(2*(-X^-2))", nullptr},
+        // A sum under LOG keeps its parentheses.
+        DeriveCase{"LOG(X^2+1)", "(2*X)/((X^2+1)*2.3025851)", nullptr}));
 
 TEST_F(FormulaTest, UserFunctionDerivesToItsArgumentsDerivative) {
   MathError = false;
@@ -69,16 +77,32 @@ TEST_F(FormulaTest, DerivativeOfENegativeXEvaluatesRight) {
   EXPECT_NEAR(o.value, -0.36787944, 1e-7) << d.first;
 }
 
-TEST_F(FormulaTest, DerivativesEvaluateToTheSlope) {
-  for (const char* text : {"X^3-2*X", "SIN(X)*COS(X)", "SQRT(X^2+1)/(X+2)", "E^(-X^2/2)",
-                           "LN(ABS(X)+1)*ARCTAN(X)", "X^2/X/2*3", "1/X^2"}) {
+// Central differences of the function and of its f' stand for the true slopes.
+TEST_F(FormulaTest, FirstAndSecondDerivativesEvaluateToTheSlopes) {
+  FamilyK = 1.0;
+  for (const char* text :
+       {"X^3-2*X", "SIN(X)*COS(X)", "SQRT(X^2+1)/(X+2)", "E^(-X^2/2)", "LN(SQR(X)+1)*ARCTAN(X)",
+        "X^2/X/2*3", "1/X^2",
+        // Products and quotients with e^(-x), whose derivatives begin with a minus sign.
+        "X*E^(-X)", "X^2*E^(-X)", "(X-1)*E^(-X)", "SIN(X)*E^(-X)", "E^(-X)/X", "2*E^(-X)",
+        "-X*E^(-X)", "X^-2*E^(-X)", "0.5^X*X",
+        // A sum under LOG; constant factors that fold to 0 in f'.
+        "LOG(X^2+1)", "LOG(X-0.5)*X", "SIN(PI/4*X)", "2*COS(PI/2*X)", "K/2*X^2-2*X"}) {
     const Derivatives d = DeriveTwice(text);
-    const double x = 0.7;
-    const double h = 1e-5;
-    const double slope = (EvalText(text, x + h).value - EvalText(text, x - h).value) / (2 * h);
-    const Outcome o = EvalText(StripEnclosingParens(d.first).str(), x);
-    EXPECT_FALSE(o.error) << text << " -> " << d.first;
-    EXPECT_NEAR(o.value, slope, 1e-4) << text << " -> " << d.first;
+    for (const double x : {0.7, 1.3, 2.5}) {
+      const double h = 1e-4;
+      const auto at = [&](const std::string& t, double where) {
+        const Outcome o = EvalText(t, where);
+        EXPECT_FALSE(o.error) << text << ": " << t << " at " << where;
+        return o.value;
+      };
+      const std::string f1 = StripEnclosingParens(d.first).str();
+      const std::string f2 = StripEnclosingParens(d.second).str();
+      const double slope = (at(text, x + h) - at(text, x - h)) / (2 * h);
+      const double curvature = (at(f1, x + h) - at(f1, x - h)) / (2 * h);
+      EXPECT_NEAR(at(f1, x), slope, 1e-4 * (1 + std::fabs(slope))) << text << " -> " << f1;
+      EXPECT_NEAR(at(f2, x), curvature, 1e-4 * (1 + std::fabs(curvature))) << text << " -> " << f2;
+    }
   }
 }
 
@@ -86,6 +110,14 @@ TEST_F(FormulaTest, LongDerivativesAreCutAndFailCleanly) {
   const Derivatives d = DeriveTwice("SIN(X)/COS(X)/(X^2+1)/(LN(X)+SQRT(X))/(X^3+ARCTAN(X))");
   EXPECT_LE(d.first.size(), 255u);
   EXPECT_LE(d.second.size(), 255u);
+  EXPECT_TRUE(MathError);
+  // Cut right behind a "/", the text would compile (a trailing operator is ignored) to
+  // something else: the cut itself is the error.
+  const Derivatives cut = DeriveTwice("COT(X)/SQRT(X)");
+  EXPECT_EQ(cut.second.back(), '/');
+  EXPECT_TRUE(MathError);
+  DeriveTwice("SQRT(X)/TAN(X)");  // f'' fills exactly 255 characters before normalising
+  EXPECT_FALSE(MathError);
 }
 
 }  // namespace

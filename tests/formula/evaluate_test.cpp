@@ -58,6 +58,13 @@ TEST_F(FormulaTest, RangeAndDomainErrors) {
   for (const auto& c : cases) EXPECT_TRUE(EvalText(c.text, c.x).error) << c.text << " at " << c.x;
 }
 
+TEST_F(FormulaTest, PowersRoundTheLogarithmFormButMultiplyWholeExponentsOut) {
+  MathError = false;
+  EXPECT_EQ(NumToText(Power(3.0, 20.5)).str(), "6039287737.5");  // ln 3 is rounded first
+  EXPECT_EQ(NumToText(Power(5.0, 10.0)).str(), "9765625");
+  EXPECT_FALSE(MathError);
+}
+
 TEST_F(FormulaTest, PowerWithZeroExponentClearsAnEarlierError) {
   MathError = true;
   EXPECT_EQ(Power(5.0, 0.0).Value(), 1.0);

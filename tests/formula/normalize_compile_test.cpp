@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"X^2/2", "X^2/2"}, TextCase{"X/2/4", "X/2/4"}, TextCase{"8/2/2", "2"},
         TextCase{"X/1*2", "X*2"}, TextCase{"X^1", "X"}, TextCase{"X*1", "X"}, TextCase{"1*X", "X"},
         TextCase{"-X*0+1", "1"}, TextCase{"3-(-2)", "5"}, TextCase{"(-2)^2", "4"},
-        TextCase{"SIN((X))", "SIN(X)"}));
+        TextCase{"SIN((X))", "SIN(X)"},
+        // A sum of constants that prints as 0 keeps its sign.
+        TextCase{"X-0.0000005", "X-0"}, TextCase{"X+0.0000005", "X+0"}));
 
 TEST_F(FormulaTest, RemoveNeutralStepsOnTheirOwn) {
   EXPECT_EQ(RemoveNeutral("0*", "X+0*SIN(X)").str(), "X+0");
@@ -42,6 +44,10 @@ TEST_F(FormulaTest, RemoveNeutralStepsOnTheirOwn) {
   EXPECT_EQ(RemoveNeutral("1*", "21*X").str(), "21*X");
   EXPECT_EQ(RemoveNeutral("*1", "X*12").str(), "X*12");
   EXPECT_EQ(RemoveNeutral("^1", "X^1+X^1").str(), "X+X");
+  // A sign behind "*", "/" or "^" needs the number after it.
+  EXPECT_EQ(RemoveNeutral("1*", "X*-1*(X+1)").str(), "X*-1*(X+1)");
+  EXPECT_EQ(RemoveNeutral("1*", "X^-1*2").str(), "X^-1*2");
+  EXPECT_EQ(RemoveNeutral("1*", "-1*X").str(), "-X");
   EXPECT_EQ(ReplaceAll("--", "+", "X----2").str(), "X++2");
   EXPECT_EQ(SumConstants("-3+X").str(), "+X-3");
 }
@@ -52,6 +58,12 @@ TEST_F(FormulaTest, NormalizeReportsConstantErrors) {
     Normalize(text);
     EXPECT_TRUE(MathError) << text;
   }
+}
+
+TEST_F(FormulaTest, AnUnmatchedParenthesisIsSkippedAndTheRestNormalized) {
+  MathError = false;
+  EXPECT_EQ(Normalize("(X+((2))").str(), "(X+2");
+  EXPECT_TRUE(MathError);
 }
 
 TEST_F(FormulaTest, SyntaxErrorsAreRefused) {
@@ -100,6 +112,7 @@ TEST_F(FormulaTest, ToTextGivesTheChainForm) {
   MathError = false;
   EXPECT_EQ(CompileFormula("SIN(X)")->ToText().str(), "+SIN(+X)");
   EXPECT_EQ(CompileFormula("X^2-4")->ToText().str(), "++X^2-4");
+  EXPECT_EQ(CompileFormula("0/SQR(4)")->ToText().str(), "+0/SQR(+4)");
   EXPECT_EQ(MatchParen("X+(1))*2"), 6u);
   EXPECT_EQ(MatchParen("X+1"), 0u);
   EXPECT_TRUE(MathError);

@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main/calc_commands.h"
@@ -66,6 +71,7 @@ TEST_F(CalcPlot, RejectsAndRefusesWithoutAPicture) {
       {{"plot", "sin(", "--png", png}, kRejected},
       {{"plot", "x", "--coords", "1,2,1,3", "--png", png}, kRejected},  // empty system
       {{"plot", "x", "--point", "1,LN(0)", "--png", png}, kRejected},
+      {{"plot", "x", "--coords", "-5,-5,5,3000000000", "--png", png}, kRejected},
       {{"plot", "x", "--png", (dir / "no" / "such.png").string()}, kRejected},
       {{"plot", "x"}, kUsage},
       {{"plot", "x", "--kind", "g", "--png", png}, kUsage},
@@ -113,6 +119,128 @@ TEST_F(CalcPlot, PicturesHardcopiesAndDataFiles) {
   EXPECT_NE(Contents(laser).substr(0, 7), "\x1B*t300R");
   EXPECT_EQ(Contents(dir / "again.dat"), saved);
   EXPECT_TRUE(PngWritten());
+}
+
+int Word(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
+}
+
+// The plot view stands at (19,56)-(609,446) on the graph page.
+TEST_F(CalcPlot, PictureAndHardcopyTakeThePlotViewWhole) {
+  const auto pcx = dir / "graph.pcx";
+  const auto laser = dir / "laser.prn";
+  ASSERT_EQ(Calc({"plot", "x", "--pcx", pcx.string(), "--print", "laser", "--out", laser.string()}),
+            kOk);
+  const std::string header = Contents(pcx).substr(0, 12);
+  ASSERT_EQ(header.size(), 12u);
+  EXPECT_EQ(Word(header, 4), 16);  // the byte boundary left of the view
+  EXPECT_EQ(Word(header, 6), 56);
+  EXPECT_EQ(Word(header, 8), 609);
+  EXPECT_EQ(Word(header, 10), 446);
+
+  // Rows of 76 bytes from x = 16; pixels beside the view print white, not as bars.
+  const std::string job = Contents(laser);
+  const std::string start = "\x1B*t75R\x1B*r0A", row = " \x1B*b76W";
+  ASSERT_EQ(job.substr(0, start.size()), start);
+  std::vector<std::string> rows;
+  for (std::size_t at = start.size(); job.compare(at, row.size(), row) == 0;
+       at += row.size() + 76) {
+    rows.push_back(job.substr(at + row.size(), 76));
+  }
+  ASSERT_EQ(rows.size(), 391u);
+  for (const std::string& r : rows) {
+    ASSERT_EQ(r.size(), 76u);
+    EXPECT_EQ(r[0] & 0xE0, 0);
+    EXPECT_EQ(r[74] & 0x3F, 0);
+    EXPECT_EQ(r[75], 0);
+  }
+  // The y arrow's tip stands 4 rows below the view's top.
+  for (int y = 0; y < 4; ++y) EXPECT_EQ(rows[y], std::string(76, '\0')) << y;
+  EXPECT_NE(rows[4], std::string(76, '\0'));
+}
+
+// A FIFO's reader that takes everything written until Finish.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::filesystem::path& fifo)
+      : read_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK)),
+        // Held open so the reader sees no end before the job has come.
+        keep_(::open(fifo.c_str(), O_WRONLY)) {
+    ::fcntl(read_, F_SETFL, 0);
+    thread_ = std::thread([this] {
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(read_, buffer, sizeof buffer)) > 0;) bytes_.append(buffer, n);
+    });
+  }
+  std::string Finish() {
+    ::close(keep_);
+    thread_.join();
+    ::close(read_);
+    return bytes_;
+  }
+
+ private:
+  int read_, keep_;
+  std::string bytes_;
+  std::thread thread_;
+};
+
+// Printing into --out never deletes what the path names.
+TEST_F(CalcPlot, PrintingIntoAFileReplacesItAndWritesDevicesInPlace) {
+  namespace fs = std::filesystem;
+  const fs::path file = dir / "job.prn", fifo = dir / "fifo", folder = dir / "folder";
+  const std::vector<std::string> print = {"plot", "x", "--print", "laser", "--out"};
+  auto printTo = [&](const fs::path& out) {
+    std::vector<std::string> args = print;
+    args.push_back(out.string());
+    return Calc(args);
+  };
+  std::ofstream(file) << "an older job";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(printTo(file), kOk);
+  EXPECT_EQ(Contents(file).substr(0, 6), "\x1B*t75R");  // the job alone
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FifoReader reader(fifo);
+  ASSERT_EQ(printTo(fifo), kOk);
+  EXPECT_TRUE(reader.Finish() == Contents(file));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  fs::create_directory(folder);
+  EXPECT_EQ(printTo(folder), kRejected);
+  EXPECT_TRUE(fs::is_directory(folder));
+
+  if (::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(printTo(dir / "null"), kOk);
+    EXPECT_TRUE(fs::is_character_file(dir / "null"));
+  }
+}
+
+// A pipe nobody writes or reads would make the tool wait for ever; the alarm ends the test
+// instead.
+TEST_F(CalcPlot, PipesAreRefusedAtOnce) {
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"plot", "x", "--print", "9pin", "--out", fifo.string()}, "Datei nicht schreibbar: "},
+      {{"plot", "--load-data", fifo.string(), "--png", png},
+       "Datei nicht lesbar oder keine Datendatei: "},
+      {{"plot", "x", "--png", png, "--load-functions", fifo.string()},
+       "Datei nicht lesbar oder keine Funktionsdatei: "},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    ::alarm(10);
+    EXPECT_EQ(Calc(c.args, &err), kRejected) << c.args[2];
+    ::alarm(0);
+    EXPECT_NE(err.find(c.message + fifo.string()), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  }
 }
 
 }  // namespace

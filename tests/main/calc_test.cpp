@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -33,6 +34,7 @@ TEST(Calc, PrintsTheEnginesTexts) {
       {{"eval", "SIN(X)*1000000", "PI"}, "0\n"},
       {{"eval", "X^2", "-2.5"}, "6.25\n"},
       {{"eval", "X", "-2*PI"}, "-6.283185\n"},
+      {{"eval", "X", "2147483646"}, "2147483646\n"},
       {{"eval", "K*X+L", "2", "--k", "3", "--l", "-1"}, "5\n"},
       {{"eval", "G(X)+H(1)", "2", "--define", "g=x^2", "--define", "H=10*X"}, "14\n"},
       {{"normalize", "ä"}, "ä\n"},
@@ -52,7 +54,14 @@ TEST(Calc, RejectedInputPrintsTheErrorText) {
                                              {"normalize", "X/0"},
                                              {"derive", "SIN(X"},
                                              {"eval", "X", "1", "--define", "F=2X"},
-                                             {"eval", "K", "1", "--k", "LN(0)"}}) {
+                                             {"eval", "K", "1", "--k", "LN(0)"},
+                                             {"eval", "X", "3000000000"},
+                                             {"eval", "X", "-2147483647"},
+                                             {"eval", "K", "1", "--k", "2^31"},
+                                             {"analyse", "", "--what", "table"},
+                                             {"analyse", "  ", "--what", "zeros"},
+                                             {"analyse", "x", "--what", "zeros", "--to", "2^31"},
+                                             {"report", ""}}) {
     const CalcRun r = Calc(args);
     EXPECT_EQ(r.code, kRejected) << args[1];
     EXPECT_EQ(r.out, "");
@@ -75,12 +84,14 @@ TEST(Calc, AnalysePrintsTheResultListLines) {
       {{"analyse", "x^2", "--what", "table", "--of", "f1", "--from", "3", "--to", "3"},
        "(     3.000000 /     6.000000 )\n"},
       {{"analyse", "x^2", "--what", "monotony", "--from", "-2", "--to", "2", "--step", "0.5"},
-       "bis     0.000000 monoton fallend\nab      0.000000 steigend\n"},
+       "bis    -0.000000 monoton fallend\nab     -0.000000 steigend\n"},
       {{"analyse", "x^3", "--what", "inflections", "--of", "f2", "--step", "0.5"},
-       "(     0.000000 /     0.000000 )\n"},
+       "(    -0.000000 /     0.000000 )\n"},
       {{"analyse", "x^3-3*x", "--what", "extrema", "--of", "f2"}, ""},
+      {{"analyse", "x*e^(-x)", "--what", "extrema"}, "Max (    1.000000 /    0.367879 )\n"},
+      {{"analyse", "x*e^(-x)", "--what", "inflections"}, "(     2.000000 /     0.270671 )\n"},
       {{"analyse", "sin(x)", "--what", "zeros", "--from", "-PI/2", "--to", "2*PI/3"},
-       "(     0.000000 / 0 )\n"},
+       "(    -0.000000 / 0 )\n"},
       {{"analyse", "x", "--what", "integrals", "--from", "0", "--to", "1", "--step", "0.001"},
        "Die Funktion ist punktsymetrisch zum Koordinatenursprung.\n"
        "Die Funktion ist nicht achsensymetrisch zur Y-Achse.\n\nIntegrale\n-----------\n\n"
@@ -93,6 +104,43 @@ TEST(Calc, AnalysePrintsTheResultListLines) {
     EXPECT_EQ(r.out, c.out) << c.args[1] << " " << c.args[3];
     EXPECT_EQ(r.err, "");
   }
+}
+
+TEST(Calc, FamilyConstantsAndDefinitionsReachTheAnalyses) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"analyse", "k*x^2-4", "--k", "2", "--what", "zeros"},
+       "(    -1.414214 / 0 )\n(     1.414214 / 0 )\n"},
+      {{"analyse", "k*x^3+l*x", "--k", "1", "--l", "-3", "--what", "extrema", "--from", "-5",
+        "--to", "5", "--step", "0.5"},
+       "Max (   -1.000000 /    2.000000 )\nMin (    1.000000 /   -2.000000 )\n"},
+      {{"analyse", "x^3-m*x^2", "--m", "3", "--what", "inflections", "--step", "0.5"},
+       "(     1.000000 /    -2.000000 )\n"},
+      {{"analyse", "k*x^3-l*x", "--k", "1", "--l", "12", "--what", "monotony", "--from", "-5",
+        "--to", "5", "--step", "0.5"},
+       "bis    -2.000000 monoton steigend\nbis     2.000000 monoton fallend\n"
+       "ab      2.000000 steigend\n"},
+      {{"analyse", "g(x)", "--define", "g=x^2-1", "--what", "zeros"},
+       "(    -1.000000 / 0 )\n(     1.000000 / 0 )\n"},
+  };
+  for (const auto& c : cases) {
+    const CalcRun r = Calc(c.args);
+    EXPECT_EQ(r.code, kOk) << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.err, "");
+  }
+  const CalcRun area = Calc({"analyse", "k*x^2", "--k", "2", "--what", "integrals", "--from", "0",
+                             "--to", "3", "--step", "0.001"});
+  EXPECT_NE(area.out.find("Flächenintegral  :   18.000000\n"), std::string::npos) << area.out;
+  const CalcRun report = Calc({"report", "k*x^2-4", "--k", "2", "--sections", "zeros"});
+  EXPECT_NE(report.out.find("(    -1.414214 / 0 )\r\n"), std::string::npos) << report.out;
+  for (const auto& rejected : std::vector<std::vector<std::string>>{
+           {"analyse", "k*x", "--k", "LN(0)", "--what", "zeros"},
+           {"analyse", "x", "--define", "F=2X", "--what", "zeros"},
+           {"report", "m*x", "--m", "3000000000"}})
+    EXPECT_EQ(Calc(rejected).code, kRejected) << rejected[1];
 }
 
 TEST(Calc, AnalyseRejectsWhatItCannotTake) {
@@ -111,6 +159,24 @@ TEST(Calc, AnalyseRejectsWhatItCannotTake) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "ACHTUNG! Fehler bei der Eingabe!\n");
   }
+}
+
+TEST(Calc, AnAnalysisThatNeedsADerivativeThatDidNotCompilePrintsItsLinesThenTheError) {
+  std::string f = "X";  // twelve nested sines: f' no longer fits 255 characters
+  for (int i = 0; i < 12; ++i) f = "SIN(" + f + ")";
+  const CalcRun integrals = Calc({"analyse", f, "--what", "integrals", "--from", "0", "--to", "1"});
+  EXPECT_EQ(integrals.code, kRejected);
+  EXPECT_NE(integrals.out.find("Bogenlänge       :    0.000000\n"), std::string::npos);
+  EXPECT_EQ(integrals.err, "ACHTUNG! Fehler bei der Eingabe!\n");
+  const CalcRun cut = Calc({"derive", "COT(X)/SQRT(X)"});  // f'' is cut at 255 characters
+  EXPECT_EQ(cut.code, kRejected);
+  EXPECT_EQ(std::count(cut.out.begin(), cut.out.end(), '\n'), 2);
+  EXPECT_EQ(cut.err, "ACHTUNG! Fehler bei der Eingabe!\n");
+  const CalcRun report = Calc({"report", f, "--sections", "zeros,inflections"});
+  EXPECT_EQ(report.code, kRejected);
+  EXPECT_NE(report.out.find("Nullstellen der Funktion"), std::string::npos);
+  EXPECT_NE(report.out.find("Wendepunkte der Funktion"), std::string::npos);
+  EXPECT_EQ(report.err, "ACHTUNG! Fehler bei der Eingabe!\n");
 }
 
 TEST(Calc, FunctionFilesCarryDefinitionsBetweenRuns) {
@@ -147,6 +213,19 @@ TEST(Calc, ReportIsWhatThePrinterReceives) {
   EXPECT_EQ(Calc({"report", "x", "--sections", "zeros,poles"}).code, kUsage);
   EXPECT_EQ(Calc({"report", "2x"}).code, kRejected);
   EXPECT_EQ(Calc({"report", "x", "--step", "1E30"}).code, kRejected);
+}
+
+TEST(Calc, HelpGoesToStandardOutput) {
+  for (const char* ask : {"--help", "-h"}) {
+    const CalcRun r = Calc({ask});
+    EXPECT_EQ(r.code, kOk) << ask;
+    EXPECT_TRUE(r.out.starts_with("usage: vorlandix-calc normalize TEXT\n")) << ask;
+    EXPECT_EQ(r.err, "") << ask;
+  }
+  const CalcRun wrong = Calc({"--helps"});
+  EXPECT_EQ(wrong.code, kUsage);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_TRUE(wrong.err.starts_with("usage: vorlandix-calc normalize TEXT\n"));
 }
 
 TEST(Calc, UsageErrorsExitTwo) {

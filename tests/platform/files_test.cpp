@@ -1,8 +1,12 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "temp_folder.h"
 
@@ -11,24 +15,106 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Files, ReplaceAndReadBack) {
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(root); }
+  void TearDown() override { fs::remove_all(root); }
+
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root)) names.insert(entry.path().filename());
+    return names;
+  }
+  static unsigned Mode(const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 07777;
+  }
+
   const fs::path root = UniqueFolder("vdx_files");
-  fs::create_directories(root);
-  const std::string file = (root / "data.bin").string();
   const std::vector<std::uint8_t> first = {1, 2, 3}, second = {9};
+};
+
+TEST_F(Files, ReplaceAndReadBack) {
+  const std::string file = (root / "data.bin").string();
   ASSERT_TRUE(ReplaceFile(file, first));
   ASSERT_TRUE(ReplaceFile(file, second));
   EXPECT_EQ(ReadFileBytes(file, 100), second);
-  EXPECT_FALSE(fs::exists(file + ".tmp"));
-  EXPECT_FALSE(ReadFileBytes(file, 0));  // larger than allowed
+  EXPECT_EQ(Names(), std::set<std::string>{"data.bin"});  // no temporary file left
+  EXPECT_FALSE(ReadFileBytes(file, 0));                   // larger than allowed
   EXPECT_FALSE(ReadFileBytes((root / "missing").string(), 100));
   EXPECT_FALSE(ReplaceFile((root / "no" / "dir" / "f").string(), first));
-  // A link is written through, not replaced.
-  fs::create_symlink(root / "data.bin", root / "link.bin");
-  ASSERT_TRUE(ReplaceFile((root / "link.bin").string(), first));
-  EXPECT_TRUE(fs::is_symlink(root / "link.bin"));
+  // A link is followed: its target is replaced and the link stays.
+  fs::create_directories(root / "sub");
+  fs::create_symlink("../data.bin", root / "sub" / "link.bin");
+  ASSERT_TRUE(ReplaceFile((root / "sub" / "link.bin").string(), first));
+  EXPECT_TRUE(fs::is_symlink(root / "sub" / "link.bin"));
   EXPECT_EQ(ReadFileBytes(file, 100), first);
-  fs::remove_all(root);
+  EXPECT_EQ(Names(), (std::set<std::string>{"data.bin", "sub"}));
+}
+
+TEST_F(Files, ASaveKeepsTheModeAndLeavesOtherFilesAlone) {
+  const fs::path file = root / "data.bin";
+  ASSERT_TRUE(ReplaceFile(file.string(), first));
+  ::chmod(file.c_str(), 0640);
+  std::ofstream(root / "data.bin.tmp") << "the user's own";
+  ASSERT_TRUE(ReplaceFile(file.string(), second));
+  EXPECT_EQ(Mode(file), 0640u);
+  EXPECT_EQ(ReadFileBytes((root / "data.bin.tmp").string(), 100)->size(), 14u);
+  EXPECT_EQ(Names(), (std::set<std::string>{"data.bin", "data.bin.tmp"}));
+  // A new file takes its mode from the creation mask, as any other program's.
+  const mode_t old = ::umask(027);
+  ASSERT_TRUE(ReplaceFile((root / "new.bin").string(), first));
+  ::umask(old);
+  EXPECT_EQ(Mode(root / "new.bin"), 0640u);
+}
+
+// A save that runs out of room, directly and through a link.
+TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
+  const fs::path file = root / "data.bin";
+  ASSERT_TRUE(ReplaceFile(file.string(), first));
+  fs::create_symlink("data.bin", root / "link.bin");
+  const std::vector<std::uint8_t> large(4096, 7);
+  for (const fs::path& path : {file, root / "link.bin"}) {
+    EXPECT_EQ(SavedWithTinyFileLimit([&] { return ReplaceFile(path.string(), large); }), false)
+        << path;
+    EXPECT_EQ(ReadFileBytes(file.string(), 100), first) << path;
+    EXPECT_TRUE(fs::is_symlink(root / "link.bin"));
+    EXPECT_EQ(Names(), (std::set<std::string>{"data.bin", "link.bin"})) << path;
+  }
+}
+
+TEST_F(Files, TheStartOfAFile) {
+  const std::string file = (root / "data.bin").string();
+  ASSERT_TRUE(ReplaceFile(file, first));
+  EXPECT_EQ(ReadFileStart(file, 2), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(ReadFileStart(file, 10), first);
+  EXPECT_FALSE(ReadFileStart((root / "missing").string(), 10));
+}
+
+// A pipe without a writer would make an ordinary open wait for ever; the alarm ends the
+// test instead.
+TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
+  const fs::path fifo = root / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::alarm(10);
+  for (const fs::path& path : {fifo, fs::path("/dev/null"), root}) {
+    EXPECT_FALSE(ReadFileBytes(path.string(), 100)) << path;
+    EXPECT_FALSE(ReadFileStart(path.string(), 100)) << path;
+  }
+  EXPECT_FALSE(ReplaceFile(fifo.string(), first));  // nobody reads it
+  EXPECT_FALSE(ReplaceFile(root.string(), first));
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_directory(root));
+}
+
+// The program writing to it must live on.
+TEST_F(Files, AReaderThatGoesAwayFailsTheSave) {
+  const fs::path fifo = root / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const LeavingReader reader(fifo);
+  EXPECT_FALSE(ReplaceFile(fifo.string(), std::vector<std::uint8_t>(1 << 20, 1)));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,41 @@ TEST_F(PrinterTest, ACommandThatEndsEarlyFailsTheJobAndLeavesTheProgramRunning) 
   bool written = true;
   for (int i = 0; i < 8 && written; ++i) written = job.Write(page);
   EXPECT_FALSE(written && job.Close());
+}
+
+// A spool file that is a pipe nobody reads would make the job wait for ever; the alarm ends
+// the test instead.
+TEST_F(PrinterTest, ASpoolPipeWithoutAReaderFailsTheJobAtOnce) {
+  ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
+  PrinterJob job;
+  ::alarm(10);
+  EXPECT_FALSE(job.Open("LPT1"));
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo("LPT1.PRN"));
+}
+
+TEST_F(PrinterTest, ASpoolPipeWhoseReaderGoesAwayFailsTheJob) {
+  ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
+  const LeavingReader reader("LPT1.PRN");
+  PrinterJob job;
+  ASSERT_TRUE(job.Open("LPT1"));
+  job.Write(std::string(1 << 20, 'x'));
+  EXPECT_FALSE(job.Close());
+}
+
+TEST_F(PrinterTest, ACapturingPortCollectsItsJobsForTheCaller) {
+  const auto captured = std::make_shared<std::vector<std::uint8_t>>();
+  SetSpoolTarget(1, SpoolTarget{"", {}, captured});
+  for (const char* text : {"one", "two"}) {
+    PrinterJob job;
+    ASSERT_TRUE(job.Open("LPT1"));
+    EXPECT_TRUE(job.IsOpen());
+    EXPECT_TRUE(job.Write(text));
+    EXPECT_TRUE(job.Close());
+    EXPECT_FALSE(job.Write("after the end"));
+  }
+  EXPECT_EQ(std::string(captured->begin(), captured->end()), "onetwo");
+  EXPECT_FALSE(fs::exists("LPT1.PRN"));
 }
 
 }  // namespace

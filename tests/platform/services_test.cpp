@@ -112,6 +112,38 @@ TEST_F(ScriptTest, ClickArrivesAtItsPositionAndNeedsStatusSelection) {
   EXPECT_EQ(MousePoll().x, 5);
 }
 
+// Reports the given button states, all in one pump.
+class BurstBackend : public Backend {
+ public:
+  explicit BurstBackend(std::vector<int> states) : states_(std::move(states)) {}
+  bool Pump(InputSink& sink) override {
+    for (int buttons : states_) sink.ButtonsChanged(buttons);
+    const bool reported = !states_.empty();
+    states_.clear();
+    return reported;
+  }
+  void Sleep(int, InputSink& sink) override { Pump(sink); }
+  std::uint64_t NowMs() const override { return 0; }
+  void WarpPointer(int, int) override {}
+  void SetPointerVisible(bool) override {}
+
+ private:
+  std::vector<int> states_;
+};
+
+TEST_F(ScriptTest, EveryPressCountsThoughTheButtonLooksHeld) {
+  MouseSelectStatus();
+  SetBackend(std::make_unique<BurstBackend>(std::vector<int>{1, 0, 1}));
+  MouseState m = MousePoll();
+  EXPECT_EQ(m.buttons, 1);
+  EXPECT_EQ(m.presses, 2u);
+  // The right button joins the held left one: one press more.
+  SetBackend(std::make_unique<BurstBackend>(std::vector<int>{3, 1}));
+  m = MousePoll();
+  EXPECT_EQ(m.buttons, 3);
+  EXPECT_EQ(m.presses, 3u);
+}
+
 TEST_F(ScriptTest, RightClickAndRangeConfinement) {
   Run("move 600 400\nrclick 630 470\nwait 100\n");
   MouseSetRange(10, 10, 300, 200);

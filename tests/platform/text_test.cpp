@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <string>
 
 #include "device_fixture.h"
@@ -27,6 +30,57 @@ TEST_F(DeviceTest, BitmapFontIsEightPixelsPerCharacterAtSizeOne) {
   dev.SetFont(0, 0, 2);
   EXPECT_EQ(dev.TextPixelWidth("Hallo"), 80);
   EXPECT_EQ(dev.TextPixelHeight("Hallo"), 16);
+}
+
+// The 8 rows of a bitmap glyph as the device draws it, leftmost pixel in bit 7.
+std::array<int, 8> GlyphRows(GraphicsDevice& dev, std::uint8_t character) {
+  dev.Reset();
+  dev.SetDrawColor(15);
+  dev.DrawText(0, 0, std::string(1, static_cast<char>(character)));
+  std::array<int, 8> rows{};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) rows[y] |= (dev.ReadPixel(x, y) != 0) << (7 - x);
+  }
+  return rows;
+}
+
+int Pixels(int row) {
+  return std::popcount(static_cast<unsigned>(row));
+}
+
+// Code page 850 holds other characters at these places; each test names what makes the
+// code page 437 character recognisable.
+TEST_F(DeviceTest, BitmapGlyphsAreThoseOfCodePage437) {
+  using Rows = std::array<int, 8>;
+  const struct {
+    std::uint8_t character;
+    const char* name;
+    bool (*looksRight)(const Rows&);
+  } cases[] = {
+      {227, "pi: a bar of six pixels or more",
+       [](const Rows& r) {
+         return std::any_of(r.begin(), r.end(), [](int v) { return Pixels(v) >= 6; });
+       }},
+      {251, "root: the top reaches right, the hook the left edge",
+       [](const Rows& r) {
+         return (r[0] & 0x0F) != 0 &&
+                std::any_of(r.begin(), r.end(), [](int v) { return v & 0x80; });
+       }},
+      {242, "greater-or-equal: a sign above its bar",
+       [](const Rows& r) { return (r[0] | r[1] | r[2] | r[3]) != 0; }},
+      {181, "box drawing: the vertical line runs through the cell",
+       [](const Rows& r) { return (r[0] & r[7]) != 0 && (r[2] & 0x80) != 0; }},
+      {155, "cent: the stroke runs through the cell",
+       [](const Rows& r) { return (r[0] & r[7]) != 0; }},
+      {157, "yen: two arms on top, one stem below",
+       [](const Rows& r) { return Pixels(r[0]) == 4 && (r[7] & r[6]) != 0 && Pixels(r[7]) == 2; }},
+      {175, "right guillemets: the middle row stands right of the outer ones",
+       [](const Rows& r) { return r[3] != 0 && r[3] < r[1] && r[3] < r[5]; }},
+  };
+  for (const auto& c : cases) {
+    const Rows rows = GlyphRows(dev, c.character);
+    EXPECT_TRUE(c.looksRight(rows)) << c.name;
+  }
 }
 
 TEST_F(DeviceTest, BitmapTextStartsAtItsTopLeftCornerAndDrawTextHereAdvances) {

@@ -11,13 +11,8 @@ namespace vdx::plot {
 namespace {
 
 using formula::MathError;
+using testing::Nested;
 using testing::PlotTest;
-
-std::string Nested(int depth) {
-  std::string t = "X";
-  for (int i = 0; i < depth; ++i) t = "SIN(" + t + ")";
-  return t;
-}
 
 using CurveSetTest = PlotTest;
 

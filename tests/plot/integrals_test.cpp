@@ -81,6 +81,25 @@ TEST_F(IntegralsTest, FailingPointsCountAsZeroAndSetTheFlagAfterwards) {
   EXPECT_FALSE(MathError);
 }
 
+TEST_F(IntegralsTest, ADerivativeThatDidNotCompileIsNeverEvaluated) {
+  const Text255 t = Add(testing::Nested(12));
+  const IntegralValues v = Integrals(curves, 0, 1, 0.001, t, kSelectF);
+  EXPECT_TRUE(MathError);
+  EXPECT_GT(v.Area.Value(), 0.1);
+  EXPECT_GT(v.Volume.Value(), 0.1);
+  EXPECT_EQ(v.Surface.Value(), 0);
+  EXPECT_EQ(v.ArcLength.Value(), 0);
+  MathError = false;
+  const IntegralValues d = Integrals(curves, 0, 1, 0.001, t, kSelectF1);
+  EXPECT_TRUE(MathError);
+  EXPECT_EQ(d.Area.Value(), 0);
+  EXPECT_EQ(d.ArcLength.Value(), 0);
+  MathError = false;
+  const SymmetryAnswers s = TestSymmetry(curves, 5, 1, t, kSelectF1);
+  EXPECT_TRUE(MathError);
+  EXPECT_TRUE(s.Point && s.Axis);  // as for a function not drawn
+}
+
 TEST_F(IntegralsTest, ToleranceZeroRefinesToTheEnd) {
   const Text255 t = Add("E^X");
   const double e = 2.7182818;  // the system's E

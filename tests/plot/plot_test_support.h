@@ -20,6 +20,14 @@ inline void PrintTo(const Text255& t, std::ostream* os) {
 
 namespace vdx::plot::testing {
 
+// SIN(SIN(...(X))): the derivative texts grow with each level; from 6 levels on f'' no
+// longer fits 255 characters, from 12 on f' does not either.
+inline std::string Nested(int depth) {
+  std::string t = "X";
+  for (int i = 0; i < depth; ++i) t = "SIN(" + t + ")";
+  return t;
+}
+
 // Every test starts from the start-up state of the engine and the plot layer.
 class PlotTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,20 @@ TEST_F(PlotViewTest, LabelsAndGridDrawAndErase) {
   plot->DrawGrid(false);
   EXPECT_EQ(AtWorld(3, 4), 0);
   EXPECT_FALSE(plot->ShowGrid());
+}
+
+// Summing the step would show -0.99 and -0.59 here: each label is its own multiple.
+TEST_F(PlotViewTest, YLabelsAreWholeMultiplesOfTheStep) {
+  plot->SetCoordinates(Range(-10, -3, 10, 3));
+  plot->SetLabelsRange(Range(-10, -3, 10, 3, 1, 0.2));
+  plot->ToggleLabels();
+  Repaint();
+  const int right = plot->ScreenX(0.0) - 3;  // the labels end left of the y axis
+  for (const auto& [v, text] : {std::pair{-1.0, "-1"}, {-0.6, "-0.6"}}) {
+    const int q = plot->ScreenY(v), left = right - 8 * static_cast<int>(std::strlen(text));
+    EXPECT_GT(CountInView(kMarks, left, q - 2, right, q + 2), 0) << text;
+    EXPECT_EQ(CountInView(kMarks, left - 8, q - 2, left - 1, q + 2), 0) << text;
+  }
 }
 
 TEST_F(PlotViewTest, LnIsDrawnOnlyRightOfTheYAxis) {

@@ -31,16 +31,40 @@ std::string N(const char* number) {  // a number as r:12:6
 }
 
 TEST_F(ReportTest, LineFormats) {
-  EXPECT_EQ(FixedText(2, 12, 6), "    2.000000");
-  EXPECT_EQ(FixedText(-1234567.25, 12, 6), "-1234567.250000");  // longer: written in full
-  EXPECT_EQ(FixedText(-4e-7, 12, 6), "    0.000000");
-  EXPECT_EQ(FixedText(-6e-7, 12, 6), "   -0.000001");
+  const struct {
+    double value;
+    int width, decimals;
+    std::string text;
+  } numbers[] = {
+      {2, 12, 6, "    2.000000"},
+      {0, 12, 6, "    0.000000"},
+      {-1234567.25, 12, 6, "-1234567.250000"},  // longer: written in full
+      {-4e-7, 12, 6, "   -0.000000"},           // rounds to zero, keeps its sign
+      {-6e-7, 12, 6, "   -0.000001"},
+      {0.1234567891234, 12, 6, "    0.123457"},
+      // Digits only as far as a Real6 holds them: 11 significant, the rest "0".
+      {8250836.0139473, 12, 6, "8250836.013900"},
+      {-123456789.123456, 12, 6, "-123456789.120000"},
+      {99999.999999996, 12, 6, "100000.000000"},
+      {1e15, 8, 4, "1000000000000000.0000"},
+      {-3.00004, 8, 4, " -3.0000"},
+  };
+  for (const auto& n : numbers)
+    EXPECT_EQ(FixedText(n.value, n.width, n.decimals), n.text) << n.value;
   EXPECT_EQ(Lines("X-2", AnalysisKind::kZeros, 0, 10, 1),
             std::vector<Text255>{"( " + N("2.000000") + " / 0 )"});
   EXPECT_EQ(Lines("1-X^2", AnalysisKind::kExtrema, -2, 2, 0.5),
-            std::vector<Text255>{"Max (" + N("0.000000") + " /" + N("1.000000") + " )"});
+            std::vector<Text255>{"Max (" + N("-0.000000") + " /" + N("1.000000") + " )"});
   EXPECT_EQ(Lines("X^3", AnalysisKind::kInflections, -2, 2, 0.5),
-            std::vector<Text255>{"( " + N("0.000000") + " / " + N("0.000000") + " )"});
+            std::vector<Text255>{"( " + N("-0.000000") + " / " + N("0.000000") + " )"});
+}
+
+TEST(SymmetrySampleCount, IsTheRoundedEndOfTheIntervalWithinSixteenBits) {
+  const struct {
+    double to;
+    int count;
+  } cases[] = {{3, 3}, {-3.6, 4}, {2.5, 3}, {-2.5, 3}, {0.4, 0}, {32767.4, 32767}, {1e9, 32767}};
+  for (const auto& c : cases) EXPECT_EQ(SymmetrySampleCount(c.to), c.count) << c.to;
 }
 
 TEST_F(ReportTest, ValueTableIsCutAtTheEndOfTheInterval) {
@@ -81,6 +105,36 @@ TEST_F(ReportTest, AnalysisErrorsAreClearedAndGiveNoLines) {
   EXPECT_TRUE(Lines("X^2+1", AnalysisKind::kZeros, -5, 5, 0.5).empty());
   EXPECT_EQ(Lines("X^3-3*X", AnalysisKind::kExtrema, -5, 5, 0.5).size(), 2u);
   EXPECT_FALSE(MathError);
+}
+
+TEST_F(ReportTest, AnAnalysisThatNeedsADerivativeThatDidNotCompileKeepsTheError) {
+  const std::string f = testing::Nested(12);  // f' and f'' do not compile
+  const struct {
+    AnalysisKind kind;
+    int selection;
+    bool error;
+  } cases[] = {
+      {AnalysisKind::kZeros, 1, false},      {AnalysisKind::kZeros, 2, true},
+      {AnalysisKind::kValueTable, 1, false}, {AnalysisKind::kValueTable, 3, true},
+      {AnalysisKind::kExtrema, 1, true},     {AnalysisKind::kInflections, 1, true},
+      {AnalysisKind::kMonotony, 1, true},    {AnalysisKind::kSymmetryAndIntegrals, 1, true},
+  };
+  for (const auto& c : cases) {
+    MathError = false;
+    const std::vector<Text255> lines = Lines(f.c_str(), c.kind, 0, 1, 0.1, c.selection);
+    EXPECT_EQ(MathError, c.error) << static_cast<int>(c.kind) << " of " << c.selection;
+  }
+  const std::vector<Text255> integrals =
+      Lines(f.c_str(), AnalysisKind::kSymmetryAndIntegrals, 0, 1, 0.1);
+  ASSERT_EQ(integrals.size(), 10u);
+  EXPECT_EQ(integrals[9],
+            "Bogenl\x84"
+            "nge       :" +
+                N("0.000000"));
+  const std::vector<Text255> section = PrinterSection(
+      curves, Request(f.c_str(), AnalysisKind::kSymmetryAndIntegrals, 0, 1, 0.1), "f");
+  EXPECT_TRUE(MathError);
+  EXPECT_EQ(section.size(), 14u);  // printed all the same
 }
 
 TEST_F(ReportTest, ValuesWhoseHundredfoldLeavesTheIntegerRangeAreRefused) {

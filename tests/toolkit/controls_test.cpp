@@ -2,6 +2,7 @@
 
 #include "platform/keys.h"
 #include "toolkit/input.h"
+#include "toolkit/notebook.h"
 #include "toolkit/scroll.h"
 #include "ui_fixture.h"
 
@@ -154,6 +155,48 @@ TEST_F(UiTest, AScrollBarWithAnEmptyRangeDrawsAsIfItHadOneMore) {
   EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{7});
   RunScript("click " + At(17, 40) + "\n");  // the track near the top
   EXPECT_EQ(bar->Value, 5);
+}
+
+TEST_F(UiTest, AHeldControlReportsItsCommandOncePerPress) {
+  Add(std::make_unique<Button>(10, 10, 90, 30, 0, 1, "Punkt"));
+  auto* box = Add(std::make_unique<CheckBox>(10, 50, 0, 2, true, "An"));
+  Add(std::make_unique<RadioGroup>(
+      3, NewRadio(10, 80, 0, 31, 2, "Eins", NewRadio(10, 100, 0, 32, 2, "Zwei", nullptr))));
+  auto notebook = std::make_unique<Notebook>(200, 10, 500, 200, 0, 0);
+  notebook->AddPage("Eins", 0, 41);
+  notebook->AddPage("Zwei", 0, 42);
+  const Button& tab = *notebook->FindPage(42)->Tab;
+  const int tabX = tab.X1 + 5, tabY = tab.Y1 + 5;
+  Add(std::move(notebook));
+  Show();
+  struct Case {
+    int x, y;
+    std::uint16_t command;
+  };
+  for (const Case& c : {Case{50, 20, 1}, Case{17, 57, 2}, Case{40, 107, 3}, {tabX, tabY, 42}}) {
+    app->seen.clear();
+    RunTimed(HoldAt(c.x, c.y, 600));
+    EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{c.command}) << c.command;
+  }
+  EXPECT_EQ(box->Checked, 1);
+}
+
+TEST_F(UiTest, AQuickSecondClickDuringTheFirstClicksStepCounts) {
+  auto* box = Add(std::make_unique<CheckBox>(10, 10, 0, 2, true, "An"));
+  Show();
+  const int x = kClientX + 17, y = kClientY + 17;
+  // The check box's step takes 200 ms; the second click falls within it.
+  RunTimed({{10, x, y, -1}, {20, x, y, 1}, {60, x, y, 0}, {100, x, y, 1}, {140, x, y, 0}});
+  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{2, 2}));
+  EXPECT_EQ(box->Checked, 0);
+}
+
+TEST_F(UiTest, AHeldScrollArrowRepeats) {
+  auto* bar = Add(std::make_unique<VScrollBar>(10, 10, 25, 200, 14, 7, 0, 100, 1));
+  Show();
+  RunTimed(HoldAt(17, 190, 600));
+  EXPECT_GT(bar->Value, 2);
+  EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>(static_cast<std::size_t>(bar->Value), 7));
 }
 
 }  // namespace

@@ -187,6 +187,14 @@ TEST_F(EditorTest, AClickOutsideEndsEditingAndReachesTheWindow) {
   EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{1, 5}));
 }
 
+TEST_F(EditorTest, AHeldClickOpensTheEditorOnce) {
+  auto* editor = Add(std::make_unique<Editor>(10, 10, 200, 24, 0, 1, 1, 40, 0, 0));
+  Show();
+  RunScript("press " + At(50, 17) + "\nwait 600\nrelease\nwait 100\ntext ab\nkey Esc\n");
+  EXPECT_EQ(editor->GetText(), "ab");
+  EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{1});
+}
+
 TEST_F(EditorTest, TemplateZeroZeroTakesDigitsFirst) {
   auto editor = Make(1, 10);
   editor->SetValidator(1, 5, "00", Validator::Codes(32, 255));

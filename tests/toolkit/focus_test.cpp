@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/keys.h"
 #include "toolkit/input.h"
 #include "ui_fixture.h"
@@ -142,6 +144,27 @@ TEST(FocusRectangle, DrawnTwiceItVanishes) {
   group.DrawFocus(view);
   group.SelectItem(0, true);
   EXPECT_EQ(device.ReadPixel(48, 48), 0);
+}
+
+TEST_F(FocusTest, AReplacedViewTakesTheOldOnesPlaceInFocusOrderAndBounds) {
+  View* old = main->Children().At(3);
+  main->SelectItem(3, true);
+  auto replacement = std::make_unique<Button>(300, 300, 350, 310, 0, 5, "Neu");
+  Button* added = replacement.get();
+  std::unique_ptr<View> leftOver = main->ReplaceChild(old, std::move(replacement));
+  EXPECT_EQ(leftOver.get(), old);
+  EXPECT_EQ(main->Children().At(3), added);
+  EXPECT_EQ(main->Children().Count(), 4);
+  EXPECT_EQ(main->CurrentItem(), added);
+  EXPECT_EQ(added->Owner, main);
+  EXPECT_EQ(added->Fixed, old->Fixed);
+  EXPECT_EQ((std::array{added->X1, added->Y1, added->X2, added->Y2}),
+            (std::array{10, 80, 90, 100}));
+  // Not a child: the group stays as it was and the replacement comes back.
+  auto stranger = std::make_unique<Button>(0, 0, 5, 5, 0, 6, "x");
+  Button* strange = stranger.get();
+  EXPECT_EQ(main->ReplaceChild(old, std::move(stranger)).get(), strange);
+  EXPECT_EQ(main->Children().At(3), added);
 }
 
 }  // namespace

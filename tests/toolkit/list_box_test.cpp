@@ -145,5 +145,25 @@ TEST_F(ListBoxTest, MarkFromAndUnmarkAll) {
   EXPECT_EQ(list->LongestText(), 7);
 }
 
+class ListInWindowTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ResetNodeCounter();
+    list = Add(std::make_unique<ListBox>(10, 10, 200, 47, 9, false, false, bars::kVertical, 0,
+                                         NewStringList(kTexts, 0, 5, 20)));
+    Show();
+  }
+  ListBox* list = nullptr;
+};
+
+TEST_F(ListInWindowTest, AClickOnTheScrollBarOnlyScrolls) {
+  const Button& down = *list->VControl->UpButton;
+  RunScript("click " + At(down.X2 - 1, down.Y2 - 1) + "\n");
+  EXPECT_GT(list->VOffset, 0);
+  EXPECT_EQ(list->NextMarked(), nullptr);
+  EXPECT_TRUE(app->seen.empty());
+}
+
 }  // namespace
 }  // namespace vdx::toolkit

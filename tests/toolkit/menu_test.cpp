@@ -87,7 +87,7 @@ TEST_F(MenuTest, LeavingWithoutAChoiceSends10001) {
        {"click " + At(40, 45), std::string("key Esc"), "click " + At(40, 67)}) {
     app->seen.clear();
     RunScript(OpenThen(leave + "\n"));
-    EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{command::kHorizontalScroll})) << leave;
+    EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{command::kMenuNoChoice})) << leave;
     EXPECT_EQ(ListArea(), before) << leave;
   }
 }
@@ -105,8 +105,22 @@ TEST_F(MenuTest, RightClickShowsHelpAndLeavesTheHelpOnTheScreen) {
             {410, bx, iy, 2},
             {1500, bx, iy, 0}});
   EXPECT_EQ(app->helped, (std::vector<std::uint16_t>{201}));
-  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{command::kHorizontalScroll}));
+  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{command::kMenuNoChoice}));
   EXPECT_EQ(Pixel(bx, iy), 4);
+}
+
+TEST_F(MenuTest, AHeldClickOnAnItemChoosesItOnce) {
+  const int bx = kClientX + 40, by = kClientY + 20, iy = kClientY + 37;
+  RunTimed(
+      {{10, bx, by, -1}, {20, bx, by, 1}, {60, bx, by, 0}, {400, bx, iy, 1}, {1000, bx, iy, 0}});
+  EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{201});
+}
+
+TEST_F(MenuTest, TheHeldPressThatOpenedTheListChoosesNothing) {
+  const int bx = kClientX + 40, by = kClientY + 20, iy = kClientY + 83;
+  RunTimed(
+      {{10, bx, by, -1}, {20, bx, by, 1}, {600, bx, by, 0}, {900, bx, iy, 1}, {950, bx, iy, 0}});
+  EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{205});
 }
 
 TEST_F(MenuTest, AListThatDoesNotFitIsNotShown) {

@@ -1,6 +1,7 @@
 #include "toolkit/message_box.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "platform/codepage.h"
+#include "toolkit/file_list.h"
 #include "toolkit/input.h"
 #include "ui_fixture.h"
 
@@ -199,6 +201,13 @@ TEST_F(FileListTest, PathDatNamesTheDriverDirectory) {
   fs::remove("path.dat");
   ReadDriverDirectory();
   EXPECT_EQ(DriverPath(), "/opt/treiber");
+  // A pipe would make the start wait for a writer: it counts as no file.
+  ASSERT_EQ(::mkfifo("path.dat", 0600), 0);
+  ::alarm(10);
+  ReadDriverDirectory();
+  ::alarm(0);
+  EXPECT_EQ(DriverPath(), "/opt/treiber");
+  fs::remove("path.dat");
   fs::current_path(previous);
 }
 

@@ -1,6 +1,8 @@
 #include "toolkit/palette_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -116,6 +118,18 @@ TEST_F(PaletteFileTest, UnreadableFileIsReportedAndChangesNothing) {
   EXPECT_EQ(scheme, ColorSchemeTable{});
   EXPECT_FALSE(WritePaletteFile(File(), scheme, rgb));
   EXPECT_TRUE(fs::is_directory(File()));
+}
+
+// A pipe without a writer would make an ordinary open wait for ever; the alarm ends the
+// test instead.
+TEST_F(PaletteFileTest, APipeIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  ColorSchemeTable scheme;
+  RgbPalette rgb{};
+  ::alarm(10);
+  EXPECT_EQ(ReadPaletteFile(File(), scheme, rgb), PaletteFileStatus::kReadError);
+  ::alarm(0);
+  EXPECT_EQ(scheme, ColorSchemeTable{});
 }
 
 TEST_F(PaletteFileTest, BytesBeyondTheLayoutAreIgnored) {

@@ -158,6 +158,12 @@ class UiTest : public ::testing::Test {
     return std::to_string(x + kClientX) + " " + std::to_string(y + kClientY);
   }
 
+  // The left button held at a point of the client area from 20 ms on for that long.
+  static std::vector<TimedBackend::Action> HoldAt(int x, int y, std::uint64_t ms) {
+    const int sx = x + kClientX, sy = y + kClientY;
+    return {{10, sx, sy, -1}, {20, sx, sy, 1}, {20 + ms, sx, sy, 0}};
+  }
+
   static int Pixel(int x, int y) {
     return platform::Device().PagePixels(0)[static_cast<std::size_t>(y * 640 + x)];
   }

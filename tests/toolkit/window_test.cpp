@@ -199,5 +199,30 @@ TEST_F(NotebookTest, AClickOnATabShowsItsPageAndDataReachesHiddenPages) {
   EXPECT_EQ(book->FindPage(555), nullptr);
 }
 
+TEST_F(NotebookTest, AViewReplacedOnTheShownPageBelongsToThatPage) {
+  NotebookPage* page = book->FindPage(100);
+  View* old = page->Children().At(0);
+  auto leftOver = book->ReplaceChild(old, std::make_unique<Button>(0, 0, 20, 10, 0, 13, "N"));
+  EXPECT_EQ(leftOver.get(), old);
+  EXPECT_EQ(page->Children().At(0)->Owner, page);
+  EXPECT_EQ(page->Children().At(0)->X1, old->X1);
+}
+
+TEST_F(NotebookTest, ShowingAPageFromACommandKeepsThatCommand) {
+  Button source(0, 0, 5, 5, 0, 11, "x");
+  Event().Command = Event().PendingCommand = 11;
+  Event().CommandSource = &source;
+  book->ShowPage(101);
+  EXPECT_EQ(book->ShownPage(), book->FindPage(101));
+  EXPECT_EQ(Event().Command, 11);
+  EXPECT_EQ(Event().PendingCommand, 11);
+  EXPECT_EQ(Event().CommandSource, &source);
+  // Without a pending command the tab sends its own.
+  Event().Command = Event().PendingCommand = 0;
+  book->ShowPage(100);
+  EXPECT_EQ(Event().Command, 100);
+  EXPECT_EQ(Event().CommandSource, book->FindPage(100)->Tab.get());
+}
+
 }  // namespace
 }  // namespace vdx::toolkit

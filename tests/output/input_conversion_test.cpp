@@ -1,0 +1,93 @@
+#include "output/input_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "formula/state.h"
+
+namespace vdx::output {
+namespace {
+
+using formula::MathError;
+
+class InputConversionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { formula::ResetFormulaState(); }
+};
+
+TEST_F(InputConversionTest, FieldsAreFormulasEvaluatedAtOne) {
+  const struct {
+    const char* text;
+    double value;
+  } accepted[] = {
+      {"2*PI", 6.2831853071766},  {" 2 * pi ", 6.2831853071766}, {"x+1", 2},
+      {"2147483646", 2147483646}, {"-2147483646", -2147483646},  {"-0.5", -0.5},
+  };
+  for (const auto& c : accepted) {
+    MathError = false;
+    EXPECT_NEAR(EvaluateInput(c.text, true).Value(), c.value, 1e-9) << c.text;
+    EXPECT_FALSE(MathError) << c.text;
+  }
+  for (const char* refused : {"2147483647", "-2147483647", "2^40", "2X", "SIN(", "LN(0)", "1/0"}) {
+    MathError = false;
+    EvaluateInput(refused, true);
+    EXPECT_TRUE(MathError) << refused;
+  }
+}
+
+TEST_F(InputConversionTest, WithoutEvaluationOnlyTheCompilerJudges) {
+  MathError = false;
+  EXPECT_EQ(EvaluateInput("3*X", false), 0.0);
+  EXPECT_FALSE(MathError);
+  EvaluateInput("3*", false);
+  EvaluateInput("2X", false);
+  EXPECT_TRUE(MathError);
+}
+
+TEST_F(InputConversionTest, ErrorsAccumulateOverSeveralFields) {
+  MathError = true;
+  EXPECT_EQ(EvaluateInput("2", true), 2.0);  // still read, but the earlier error stays
+  EXPECT_TRUE(MathError);
+
+  const std::map<int, formula::Text255> fields = {
+      {106, "-5"}, {107, "2X"}, {108, "5"}, {109, "2*PI"}, {110, "0.5"}};
+  auto text = [&](int id) { return fields.at(id); };
+  MathError = false;
+  const plot::RangeRecord r = ReadRange(text, 106, 4);
+  EXPECT_TRUE(MathError);  // 107 failed; the fields after it are read all the same
+  EXPECT_EQ(r.minx, -5.0);
+  EXPECT_EQ(r.maxx, 5.0);
+  EXPECT_NEAR(r.maxy.Value(), 6.2831853071766, 1e-9);
+  EXPECT_EQ(r.stepx, 1.0);  // not read: the start value
+  EXPECT_EQ(r.stepy, 1.0);
+
+  MathError = false;
+  const plot::RangeRecord steps = ReadRange(text, 108, 3);
+  EXPECT_FALSE(MathError);
+  EXPECT_EQ(steps.maxx, 0.5);
+  EXPECT_EQ(steps.maxy, 1.0);
+}
+
+TEST_F(InputConversionTest, AnalysisSettingsNeedAFunction) {
+  MathError = false;
+  const plot::AnalysisRequest r = ReadAnalysisSettings("-2*PI", "10", "0.1", "x^2", 2);
+  EXPECT_FALSE(MathError);
+  EXPECT_NEAR(r.From.Value(), -6.2831853071766, 1e-9);
+  EXPECT_EQ(r.To, 10.0);
+  EXPECT_EQ(r.Step, 0.1);
+  EXPECT_EQ(r.FunctionText, "x^2");
+  EXPECT_EQ(r.Selection, 2);
+  for (const char* blank : {"", "   "}) {
+    MathError = false;
+    ReadAnalysisSettings("-10", "10", "0.1", blank, 1);
+    EXPECT_TRUE(MathError) << '"' << blank << '"';
+  }
+  MathError = false;
+  ReadAnalysisSettings("-10", "3000000000", "0.1", "x", 1);
+  EXPECT_TRUE(MathError);
+}
+
+}  // namespace
+}  // namespace vdx::output
