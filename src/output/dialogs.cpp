@@ -14,6 +14,7 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/editor.h"
+#include "toolkit/file_list.h"
 #include "toolkit/input.h"
 #include "toolkit/palette_file.h"
 #include "toolkit/scroll.h"
