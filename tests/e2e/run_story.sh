@@ -16,14 +16,17 @@
 #   #: missing NAME.png           the shot was never taken (the program ended before it)
 #   #: stderr TEXT                standard error contains TEXT
 #   #: run COMMAND                bash runs COMMAND in SHOTS after the program ended and must
-#                                 succeed; $CALC is the batch tool, $TOOLS the e2e folder
+#                                 succeed; $PROGRAM is the program, $CALC the batch tool,
+#                                 $TOOLS the e2e folder (a later run of the program there
+#                                 sees the files the story left)
 # Without "#: args --no-intro" a story should wait about 20000 ms before its first input,
 # which would otherwise skip the intro; with it, about 200 ms, for the first picture.
 set -uo pipefail
 program=$1
+PROGRAM=$(realpath "$program")
 story=$2
 shots=$3
-export CALC=${4:-} TOOLS
+export PROGRAM CALC=${4:-} TOOLS
 TOOLS=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$shots"
@@ -38,7 +41,7 @@ while read -r _ key rest; do
 done < <(grep '^#: ' "$story")
 
 cp "$story" "$shots/story.txt"
-(cd "$shots" && "$program" "${args[@]}" --headless --script story.txt >stdout.txt 2>stderr.txt)
+(cd "$shots" && "$PROGRAM" "${args[@]}" --headless --script story.txt >stdout.txt 2>stderr.txt)
 status=$?
 
 failures=0
