@@ -45,17 +45,24 @@ std::string FindDataFolder(std::string_view driverPath, const std::string& name)
   return {};
 }
 
-std::vector<std::uint32_t> IconRgb(const toolkit::IconImage& icon, int scale) {
-  const platform::GraphicsDevice device;
+std::vector<std::uint8_t> IconPixels(const toolkit::IconImage& icon, int scale) {
   const int w = icon.Width() * scale, h = icon.Height() * scale;
-  std::vector<std::uint32_t> rgb(static_cast<std::size_t>(w) * h);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const platform::Rgb6 c = device.ShownColor(icon.At(x / scale, y / scale));
-      rgb[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(Eight(c.r)) << 16 |
-                                                 static_cast<std::uint32_t>(Eight(c.g)) << 8 |
-                                                 Eight(c.b);
-    }
+    for (int x = 0; x < w; ++x)
+      pixels[static_cast<std::size_t>(y) * w + x] = icon.At(x / scale, y / scale);
+  }
+  return pixels;
+}
+
+std::vector<std::uint32_t> IconRgb(const toolkit::IconImage& icon, int scale) {
+  // A device of its own: the default palette, whatever the program's device shows now.
+  const platform::GraphicsDevice device;
+  std::vector<std::uint32_t> rgb;
+  for (std::uint8_t colour : IconPixels(icon, scale)) {
+    const platform::Rgb6 c = device.ShownColor(colour);
+    rgb.push_back(static_cast<std::uint32_t>(Eight(c.r)) << 16 |
+                  static_cast<std::uint32_t>(Eight(c.g)) << 8 | Eight(c.b));
   }
   return rgb;
 }

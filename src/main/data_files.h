@@ -14,8 +14,9 @@ namespace vdx::program {
 // has it. The working directory is the caller's to try first.
 std::string FindDataFolder(std::string_view driverPath, const std::string& name);
 
-// The icon as the screen shows it in the default palette, enlarged by scale: 0xRRGGBB,
-// row by row.
+// The icon's colour numbers enlarged by scale, row by row.
+std::vector<std::uint8_t> IconPixels(const toolkit::IconImage& icon, int scale);
+// The same as the screen shows them in the default palette: 0xRRGGBB.
 std::vector<std::uint32_t> IconRgb(const toolkit::IconImage& icon, int scale);
 
 }  // namespace vdx::program

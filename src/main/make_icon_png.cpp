@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "main/data_files.h"
+#include "platform/graphics_device.h"
 #include "platform/png.h"
 #include "toolkit/icon_file.h"
 
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_icon_png: %s is not an icon file\n", argv[1]);
     return 1;
   }
-  const auto rgb = vdx::program::IconRgb(*icon, scale);
-  if (!vdx::platform::WriteRgbPng(argv[2], icon->Width() * scale, icon->Height() * scale, rgb)) {
+  const auto pixels = vdx::program::IconPixels(*icon, scale);
+  if (!vdx::platform::WritePixelsPng(vdx::platform::Device(), icon->Width() * scale,
+                                     icon->Height() * scale, pixels, argv[2])) {
     std::fprintf(stderr, "make_icon_png: cannot write %s\n", argv[2]);
     return 1;
   }

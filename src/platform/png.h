@@ -11,8 +11,9 @@ class GraphicsDevice;
 // A page as a 4-bit palette PNG: each pixel keeps its colour index, the palette holds the
 // colours as the user sees them (palette registers and DAC). Saved as ReplaceFile saves.
 bool WritePagePng(const GraphicsDevice& device, int page, const std::string& file);
-// width x height pixels as 0xRRGGBB, row by row, as an 8-bit RGB PNG.
-bool WriteRgbPng(const std::string& file, int width, int height,
-                 std::span<const std::uint32_t> pixels);
+// width x height colour numbers (row by row, an even width) in the device's colours, as a
+// PNG like the pages'.
+bool WritePixelsPng(const GraphicsDevice& device, int width, int height,
+                    std::span<const std::uint8_t> pixels, const std::string& file);
 
 }  // namespace vdx::platform
