@@ -174,6 +174,8 @@ void PlotView::DrawGrid(bool on) {
 void PlotView::DrawLabels() {
   toolkit::PointerHidden hidden;
   auto& device = Device();
+  // The pages' texts are drawn with the alignment the labels found.
+  const platform::TextAlign align = device.CurrentTextAlign();
   {
     NarrowedViewport band(X1 < 2 ? 2 : X1 + 3, X2 - 3);
     device.SetFont(0, 0, 1);
@@ -181,6 +183,7 @@ void PlotView::DrawLabels() {
     DrawXLabels(band.shift);
     DrawYLabels(band.shift);
   }
+  device.SetTextAlign(align.horizontal, align.vertical);
   SavePicture();
 }
 

@@ -7,6 +7,7 @@
 #include "app/graph_page.h"
 #include "app/input_page.h"
 #include "app/program_fixture.h"
+#include "platform/graphics_device.h"
 #include "platform/services.h"
 #include "plot/curve_drawing.h"
 #include "plot/plot_view.h"
@@ -217,6 +218,15 @@ TEST_F(PageCommandTest, CompilingFillsTheHistoriesWithoutDrawingThem) {
   for (int y = 102; y < 252; ++y)
     for (int x = 60; x < 620; ++x) after.push_back(Pixel(x, y));
   EXPECT_EQ(before, after);
+}
+
+TEST_F(PageCommandTest, AxisLabelsLeaveTheTextAlignmentOfThePages) {
+  Start("");
+  const platform::TextAlign before = platform::Device().CurrentTextAlign();
+  app->Notebook().ShowPage(page::kGraph);
+  SetBoxChecked(app->Notebook(), page::kGraph, 104, true);
+  Run(104);
+  EXPECT_EQ(platform::Device().CurrentTextAlign(), before);
 }
 
 TEST_F(PageCommandTest, ChoosingACompiledFunctionShowsItsDerivatives) {
