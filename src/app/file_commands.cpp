@@ -42,29 +42,6 @@ constexpr std::array kFileCommands = {
     FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave, SaveFunctionsFile},
 };
 
-// The plot view taken out of its page and the loaded one put at its place, so the page's
-// order of views (and of focus) stays as it was.
-// The stored bounds are those of wherever the view stood when saved; its place is the page's.
-void ReplacePlot(plot::PlotView& old, std::unique_ptr<plot::PlotView> replacement) {
-  tk::Group* owner = old.Owner;
-  if (!owner) return;
-  tk::ViewList& children = owner->Children();
-  const int index = children.IndexOf(&old);
-  if (index < 0) return;
-  replacement->X1 = old.X1;
-  replacement->Y1 = old.Y1;
-  replacement->X2 = old.X2;
-  replacement->Y2 = old.Y2;
-  replacement->Fixed = old.Fixed;
-  replacement->Unanchored = old.Unanchored;
-  replacement->ComputeScale();
-  replacement->Owner = owner;
-  std::vector<std::unique_ptr<tk::View>> views;
-  while (children.Count() > 0) views.push_back(children.Remove(children.At(0)));
-  views[static_cast<std::size_t>(index)] = std::move(replacement);
-  for (auto& view : views) children.Append(std::move(view));
-}
-
 void ShowRange(tk::Notebook& notebook, std::uint16_t first, int count,
                const plot::RangeRecord& range) {
   const std::array values = {range.minx, range.miny,  range.maxx,
@@ -150,8 +127,14 @@ void LoadDataFile(MainApplication& app, const std::string& name) {
     ShowFileError(kNotLoaded, name);
     return;
   }
+  tk::Group* page = app.Plot().Owner;
+  if (!page) return;
+  // The loaded view takes the old one's place among the page's views, and its bounds: the
+  // stored ones are those of wherever it stood when saved.
   plot::PlotView& placed = *loaded;
-  ReplacePlot(app.Plot(), std::move(loaded));
+  std::unique_ptr<tk::View> old = page->ReplaceChild(&app.Plot(), std::move(loaded));
+  if (!old) return;
+  placed.ComputeScale();
   app.UsePlot(placed);
   RefreshPages(app);
 }

@@ -57,13 +57,13 @@ std::string UpperCased(std::string text) {
   return text;
 }
 
-// The top-left corner of the graph page's area: the plot view stands 10 pixels inside it.
-std::pair<int, int> GraphCorner(MainApplication& app) {
+// The graph page in front and the plot view's rectangle on the screen: pictures and
+// hardcopies take the whole graph and nothing of the page around it.
+plot::ScreenRect GraphOnScreen(MainApplication& app) {
   app.Notebook().ShowPage(page::kGraph);
   if (auto* window = dynamic_cast<tk::DocumentWindow*>(app.WindowByNumber(kMainWindowNumber)))
     window->UseClient();
-  const auto client = platform::Device().CurrentClipView();
-  return {client.x1 + app.Plot().X1 - 10, client.y1 + app.Plot().Y1 - 10};
+  return app.Plot().BoundsOnScreen();
 }
 
 std::vector<formula::Text255> ReportHeader(MainApplication& app,
@@ -108,18 +108,16 @@ void PrintSections(MainApplication& app, plot::AnalysisRequest request,
   app.HideWaitBox();
 }
 
-output::HardcopyResult PrintGraph(int type, int ox, int oy, const std::string& printerString) {
+output::HardcopyResult PrintGraph(int type, const plot::ScreenRect& r,
+                                  const std::string& printerString) {
   const output::PrinterSettings& s = output::Printer();
   switch (type) {
     case 1:
-      return output::HardcopyLaser(s.Resolution, ox + 15, oy + 15, ox + 605, oy + 408,
-                                   printerString);
+      return output::HardcopyLaser(s.Resolution, r.x1, r.y1, r.x2, r.y2, printerString);
     case 2:
-      return output::Hardcopy24Pin(s.StretchX, s.StretchY, ox + 10, oy + 15, ox + 605, oy + 408,
-                                   printerString);
+      return output::Hardcopy24Pin(s.StretchX, s.StretchY, r.x1, r.y1, r.x2, r.y2, printerString);
     default:
-      return output::Hardcopy9Pin(s.StretchX, s.StretchY, ox + 10, oy + 15, ox + 605, oy + 408,
-                                  printerString);
+      return output::Hardcopy9Pin(s.StretchX, s.StretchY, r.x1, r.y1, r.x2, r.y2, printerString);
   }
 }
 
@@ -179,8 +177,7 @@ void OnPrintGraph(MainApplication& app) {
   if (type == 0) return;
   platform::MouseHide();
   const std::string printerString = UpperCased(OptionsText(app, options::kPrinterString));
-  const auto [ox, oy] = GraphCorner(app);
-  const output::HardcopyResult result = PrintGraph(type, ox, oy, printerString);
+  const output::HardcopyResult result = PrintGraph(type, GraphOnScreen(app), printerString);
   platform::MouseShow();
   platform::MouseSelectStatus();
   if (result == output::HardcopyResult::PortUnavailable) ShowPortUnavailable();
@@ -192,9 +189,9 @@ void OnSaveGraphPicture(MainApplication& app) {
       "Bild speichern", "*.pcx", Globals().StartDirectory, "*.pcx", output::FileMode::kSave);
   if (!output::WithoutBlanks(name).empty()) {
     const std::string completed = output::CompleteFileName(name, ".PCX");
-    const auto [ox, oy] = GraphCorner(app);
+    const plot::ScreenRect r = GraphOnScreen(app);
     platform::MouseHide();
-    const bool written = output::WritePcx(completed, ox + 23, oy + 37, ox + 607, oy + 425);
+    const bool written = output::WritePcx(completed, r.x1, r.y1, r.x2, r.y2);
     platform::MouseShow();
     platform::MouseSelectStatus();
     if (!written) ShowFileError(kNotSaved, completed);

@@ -26,7 +26,8 @@ program=$1
 PROGRAM=$(realpath "$program")
 story=$2
 shots=$3
-export PROGRAM CALC=${4:-} TOOLS
+CALC=${4:+$(realpath "$4")}
+export PROGRAM CALC TOOLS
 TOOLS=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$shots"

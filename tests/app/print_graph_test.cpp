@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/program_fixture.h"
+#include "formula/text.h"
+#include "output/printer_language.h"  // the test decoders of the printer languages
+#include "platform/printer.h"
+#include "plot/plot_view.h"
+#include "toolkit/toolkit_state.h"
+#include "toolkit/window.h"
+
+namespace vdx::app {
+namespace {
+
+namespace fs = std::filesystem;
+using output::DecodedJob;
+
+// "Drucke {B}ild" of a drawn parabola with each printer type, the dialog answered by the
+// script; the spool decoded is the graph on the screen, dot for pixel.
+class PrintGraphTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("vdx_print_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    kept = fs::current_path();
+    fs::current_path(folder);
+  }
+  void TearDown() override {
+    ProgramTest::TearDown();
+    fs::current_path(kept);
+    fs::remove_all(folder);
+  }
+
+  // The graph drawn, the printer dialog given the stretch texts, 228 run; the spool.
+  std::string Print(const char* typeKey, const char* stretchX, const char* stretchY) {
+    Start(std::string("wait 300\nkey ") + typeKey + "\nwait 300\nkey Alt+O\n");
+    platform::ResetSpoolTargets();
+    fs::remove("LPT1.PRN");
+    app->Notebook().ShowPage(page::kGraph);
+    formula::Text255 text("x^2-4");
+    app->Plot().AddFunction(text);
+    app->Plot().DrawFunction(text, 1);
+    app->PrinterDialog().SetDataOf(10, std::string(stretchX));
+    app->PrinterDialog().SetDataOf(11, std::string(stretchY));
+    toolkit::Event().Command = 228;
+    app->HandleCommand();
+    if (auto* window =
+            dynamic_cast<toolkit::DocumentWindow*>(app->WindowByNumber(kMainWindowNumber)))
+      window->UseClient();
+    graph = app->Plot().BoundsOnScreen();
+    std::ifstream in("LPT1.PRN", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // What the graph shows at (x, y): a dot for every colour but the background's 0.
+  bool Dot(int x, int y) const {
+    return x >= graph.x1 && x <= graph.x2 && y <= graph.y2 && Pixel(x, y) != 0;
+  }
+
+  fs::path folder, kept;
+  plot::ScreenRect graph{};
+};
+
+TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
+  const DecodedJob job = output::DecodePclRaster(Print("Alt+S", "0.9", "0.9"));
+  ASSERT_EQ(job.error, "");
+  ASSERT_EQ(job.dots.size(), static_cast<std::size_t>(graph.y2 - graph.y1 + 1));
+  const int left = graph.x1 - graph.x1 % 8;
+  int wrong = 0, dots = 0;
+  for (std::size_t r = 0; r < job.dots.size(); ++r) {
+    const int y = graph.y1 + static_cast<int>(r);
+    for (std::size_t b = 0; b * 8 < job.dots[r].size(); ++b) {
+      std::uint8_t byte = 0;
+      for (int bit = 0; bit < 8; ++bit)
+        if (Dot(left + static_cast<int>(b) * 8 + bit, y))
+          byte |= static_cast<std::uint8_t>(0x80 >> bit);
+      if (byte == 26) byte = 0;  // the byte the job blanks
+      for (int bit = 0; bit < 8; ++bit) {
+        const bool printed = job.dots[r][b * 8 + static_cast<std::size_t>(bit)];
+        wrong += printed != (((byte >> (7 - bit)) & 1) != 0);
+        dots += printed;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(dots, 500);  // the axes and the curve
+}
+
+TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
+  struct Case {
+    const char* key;
+    int needles;
+    const char* stretchX;
+  };
+  for (const Case& c : {Case{"Alt+4", 24, "1"}, Case{"Alt+9", 8, "0.3"}}) {
+    SCOPED_TRACE(c.needles);
+    const DecodedJob job = output::DecodeEscPBitImage(Print(c.key, c.stretchX, "1"), c.needles);
+    ASSERT_EQ(job.error, "");
+    ASSERT_GE(job.dots.size(), static_cast<std::size_t>(graph.y2 - graph.y1 + 1));
+    int wrong = 0;
+    for (std::size_t r = 0; r < job.dots.size(); ++r) {
+      for (std::size_t col = 0; col < job.dots[r].size(); ++col)
+        wrong += job.dots[r][col] !=
+                 Dot(graph.x1 + static_cast<int>(col), graph.y1 + static_cast<int>(r));
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(job.dots[0].size(), static_cast<std::size_t>(graph.x2 - graph.x1 + 1));
+    ShutdownProgram(std::move(app));
+  }
+}
+
+}  // namespace
+}  // namespace vdx::app
