@@ -30,10 +30,6 @@ std::optional<int> XToWholePower(const Formula& n) {
   return WholeExponent(*n.NextNode);
 }
 
-const Real6& FamilyConstant(std::uint8_t token) {
-  return token == 4 ? FamilyK : token == 5 ? FamilyL : FamilyM;
-}
-
 // Each run of join steps lists the operators in the order + * / ^ ("-" joins as "+").
 int OperatorIndex(char op) {
   switch (op) {
@@ -53,6 +49,7 @@ int OperatorIndex(char op) {
 std::optional<FlatFormula> FlatFormula::Build(const Formula& f) {
   FlatFormula flat;
   if (!flat.Emit(f, 1)) return std::nullopt;
+  flat.max_depth_ = flat.StackDepth();
   return flat;
 }
 
@@ -162,7 +159,7 @@ Real6 FlatFormula::Evaluate(Real6 x) const {
         if (!MathError) stack[depth].v = x_power();
         break;
       case Step::kPushFamily:
-        stack[++depth].v = FamilyConstant(in->token);
+        stack[++depth].v = evaluation::FamilyConstant(in->token);
         break;
       case Step::kPop:
         --depth;

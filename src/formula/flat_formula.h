@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "formula/formula.h"
@@ -14,13 +15,20 @@ namespace vdx::formula {
 // order, run on a small stack without recursion.
 // Invariants: Evaluate gives bit-identical values and the same MathError as
 // Formula::Evaluate of the tree it was built from (as that tree was at Build time; user
-// functions and family constants are read when evaluating); it allocates nothing.
+// functions and family constants are read when evaluating); EvaluateEach gives every
+// point exactly what Evaluate gives it; neither allocates. max_depth_ bounds the stack.
 class FlatFormula {
  public:
   // Nullopt for a tree too deep for the fixed stack; evaluate the tree itself then.
   static std::optional<FlatFormula> Build(const Formula& f);
 
   Real6 Evaluate(Real6 x) const;
+  // Many points at once: ys[i] and errors[i] are the value and MathError Evaluate(xs[i])
+  // leaves when MathError is errors[i] before. MathError itself is left as it was. The
+  // three spans have the same size.
+  void EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys, std::span<bool> errors) const;
+  // The points EvaluateEach takes together.
+  static constexpr int kBlock = 64;
 
  private:
   enum class Step : std::uint8_t {
@@ -70,11 +78,19 @@ class FlatFormula {
   }
   static constexpr int kMaxStack = 256;
 
+  // Formulas whose stack is deeper go through Evaluate point by point.
+  static constexpr int kMaxBlockStack = 32;
+  struct Block;
+
   bool Emit(const Formula& n, int depth);
   bool EmitOwnValue(const Formula& n, int depth);
   bool EmitRest(const Formula& rest, int depth);
 
+  int StackDepth() const;
+  void EvaluateBlock(Block& block) const;
+
   std::vector<Instruction> code_;
+  int max_depth_ = 0;
 };
 
 }  // namespace vdx::formula
