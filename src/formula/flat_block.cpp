@@ -54,7 +54,7 @@ struct Outcome {
   const double r = RoundedBits(v);
   const double m = std::fabs(r);
   const std::int64_t failed = m >= kTooLarge;
-  return {failed | (m < kSmallest) ? 0.0 : r, failed};
+  return {(failed | (m < kSmallest)) ? 0.0 : r, failed};
 }
 
 [[gnu::always_inline]] inline double Significant(double v) {
@@ -263,33 +263,6 @@ int FlatFormula::StackDepth() const {
   return deepest;
 }
 
-void FlatFormula::EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys,
-                               std::span<bool> errors) const {
-  const bool error = MathError;
-  if (max_depth_ > kMaxBlockStack) {
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      MathError = errors[i];
-      ys[i] = Evaluate(xs[i]);
-      errors[i] = MathError;
-    }
-  } else {
-    Block block;
-    for (std::size_t first = 0; first < xs.size(); first += kBlock) {
-      block.count = static_cast<int>(std::min<std::size_t>(kBlock, xs.size() - first));
-      for (int i = 0; i < block.count; ++i) {
-        block.x[i] = xs[first + i].Value();
-        block.failed[i] = errors[first + i];
-      }
-      EvaluateBlock(block);
-      for (int i = 0; i < block.count; ++i) {
-        ys[first + i] = AsReal6(block.values[1][i]);
-        errors[first + i] = block.failed[i] != 0;
-      }
-    }
-  }
-  MathError = error;
-}
-
 // An AVX2 variant where the processor has it, chosen when the program starts.
 [[gnu::target_clones("avx2", "default")]] void FlatFormula::EvaluateBlock(Block& b) const {
   const int n = b.count;
@@ -446,6 +419,33 @@ void FlatFormula::EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys,
         break;
     }
   }
+}
+
+void FlatFormula::EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys,
+                               std::span<bool> errors) const {
+  const bool error = MathError;
+  if (max_depth_ > kMaxBlockStack) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      MathError = errors[i];
+      ys[i] = Evaluate(xs[i]);
+      errors[i] = MathError;
+    }
+  } else {
+    Block block;
+    for (std::size_t first = 0; first < xs.size(); first += kBlock) {
+      block.count = static_cast<int>(std::min<std::size_t>(kBlock, xs.size() - first));
+      for (int i = 0; i < block.count; ++i) {
+        block.x[i] = xs[first + i].Value();
+        block.failed[i] = errors[first + i];
+      }
+      EvaluateBlock(block);
+      for (int i = 0; i < block.count; ++i) {
+        ys[first + i] = AsReal6(block.values[1][i]);
+        errors[first + i] = block.failed[i] != 0;
+      }
+    }
+  }
+  MathError = error;
 }
 
 }  // namespace vdx::formula

@@ -28,7 +28,8 @@ Point PointEvaluator::At(Real6 x) const {
   return {y, MathError};
 }
 
-ZeroSearch::ZeroSearch(const Formula& f, Real6 b, Real6 h) : formula_(f), curve_(f), b_(b), h_(h) {}
+ZeroSearch::ZeroSearch(const Formula& f, Real6 b, Real6 h)
+    : formula_(f), curve_(f, h), b_(b), h_(h) {}
 
 bool ZeroSearch::Usable(Real6 a) const {
   if (formula_.CompileError || !(h_ > Real6())) return false;
@@ -37,7 +38,7 @@ bool ZeroSearch::Usable(Real6 a) const {
 
 // One step from x0 to x: a sign change, or a start that is nearly 0, is closed in on by
 // bisection. A point that cannot be evaluated fails the step, and the walk goes on.
-ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) const {
+ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
   if (y0.failed || y.failed) return {x0, StepKind::kPass, {}};
   if (Sign(y.y) == Sign(y0.y) && !(Abs(y0.y) < kNearZero)) return {x0, StepKind::kPass, {}};
   Real6 lo = x0;
