@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "formula/flat_formula.h"
 #include "formula/formula.h"
@@ -45,10 +46,19 @@ class WalkEvaluator {
   formula::Real6 operator()(formula::Real6 x);
   // MathError cleared before, as PointEvaluator::At.
   Point At(formula::Real6 x);
+  // Evaluates the points xs (at most a block) together, for the requests that follow in
+  // that order; the walk's own points ahead are given up.
+  void Prefetch(std::span<const formula::Real6> xs);
 
  private:
   static constexpr int kFirstLookAhead = 2;
   static constexpr int kBlock = formula::FlatFormula::kBlock;
+
+  // The last point evaluated alone.
+  struct Alone {
+    formula::Real6 x, y;
+    bool error_before, error_after;
+  };
 
   formula::Real6 Take();
   void LookAhead(formula::Real6 x);
@@ -57,6 +67,7 @@ class WalkEvaluator {
   std::optional<formula::FlatFormula> flat_;
   formula::Real6 h_;
   std::optional<formula::Real6> last_;
+  std::optional<Alone> alone_;
   int look_ahead_ = kFirstLookAhead;
   int next_ = 0;
   int count_ = 0;

@@ -22,13 +22,31 @@ Real6 WalkEvaluator::operator()(Real6 x) {
   look_ahead_ = kFirstLookAhead;
   last_ = x;
   count_ = 0;
-  return flat_ ? flat_->Evaluate(x) : tree_->Evaluate(x);
+  // A search asks again for the point its bisection ended on.
+  if (alone_ && alone_->x == x && alone_->error_before == MathError) {
+    MathError = alone_->error_after;
+    return alone_->y;
+  }
+  const bool error_before = MathError;
+  const Real6 y = flat_ ? flat_->Evaluate(x) : tree_->Evaluate(x);
+  alone_ = Alone{x, y, error_before, MathError};
+  return y;
 }
 
 Point WalkEvaluator::At(Real6 x) {
   MathError = false;
   const Real6 y = (*this)(x);
   return {y, MathError};
+}
+
+void WalkEvaluator::Prefetch(std::span<const Real6> xs) {
+  if (!flat_) return;
+  count_ = static_cast<int>(std::min<std::size_t>(xs.size(), kBlock));
+  const auto n = static_cast<std::size_t>(count_);
+  std::copy_n(xs.begin(), n, xs_);
+  std::fill_n(errors_, n, false);
+  flat_->EvaluateEach({xs_, n}, {ys_, n}, {errors_, n});
+  next_ = 0;
 }
 
 Real6 WalkEvaluator::Take() {

@@ -46,6 +46,9 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
   Real6 ylo = y0.y;
   Real6 mid = x0;
   Real6 ym = y0.y;
+  // Without a sign change the bisection keeps moving its lower end as long as the sign
+  // stays: the midpoints of that course are evaluated together ahead.
+  if (Sign(y.y) == Sign(y0.y) && Abs(ym) > kClose) PrefetchOneSided(lo, hi);
   for (int k = 1; Abs(ym) > kClose && k < MaxBisections; ++k) {
     mid = (lo + hi) / kTwo;
     const Point p = curve_.At(mid);
@@ -59,6 +62,14 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
     }
   }
   return {x0, StepKind::kClosed, mid};
+}
+
+// The midpoints of a bisection that keeps moving its lower end, as many as it may take.
+void ZeroSearch::PrefetchOneSided(Real6 lo, Real6 hi) {
+  Real6 mids[formula::FlatFormula::kBlock];
+  const int n = std::clamp(MaxBisections - 1, 0, formula::FlatFormula::kBlock);
+  for (int k = 0; k < n; ++k) mids[k] = lo = (lo + hi) / kTwo;
+  curve_.Prefetch({mids, static_cast<std::size_t>(n)});
 }
 
 void ZeroSearch::Walk(Real6 a) {

@@ -34,6 +34,7 @@ class ZeroSearch {
 
   void Walk(formula::Real6 a);
   Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y);
+  void PrefetchOneSided(formula::Real6 lo, formula::Real6 hi);
   std::optional<std::size_t> StepStartingAt(formula::Real6 a) const;
   bool Usable(formula::Real6 a) const;
 

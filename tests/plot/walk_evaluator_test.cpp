@@ -15,8 +15,9 @@ using formula::Real6;
 
 using WalkEvaluatorTest = testing::PlotTest;
 
-// Walks with jumps off the walk (as bisections make them), back onto it, and requests
-// with the flag already set: every point as evaluating it alone gives it.
+// Walks with jumps off the walk (as bisections make them), back onto it, points brought
+// in ahead and requests with the flag already set: every point as evaluating it alone
+// gives it.
 TEST_F(WalkEvaluatorTest, EveryPointAsEvaluatedAlone) {
   std::mt19937 random(14);
   for (const char* text : {"LN(X)*X^2", "1/(X-0.5)", "SQRT(X)+E^(-X^2/2)"}) {
@@ -30,6 +31,10 @@ TEST_F(WalkEvaluatorTest, EveryPointAsEvaluatedAlone) {
       if (what == 0) at = x + Real6(0.01);     // off the walk
       if (what == 1) x = x - Real6(2.0);       // back to points passed already
       if (what == 2) at = x = x + Real6(0.3);  // a new walk
+      if (what == 4) {  // a bisection's midpoints ahead, which the walk then passes
+        const Real6 mids[] = {at, at + Real6(0.05), at + Real6(0.1)};
+        walk.Prefetch(mids);
+      }
       const bool before = what == 3;
       MathError = before;
       const Real6 alone = f->Evaluate(at);
