@@ -118,7 +118,8 @@ struct NoFailures {
 };
 
 // PowerByInteger(base[i], n) for significant bases and n != 0: the same multiplications
-// MultipliedPower makes, one pass over the block each.
+// MultipliedPower makes, one pass over the block each. The power and its reciprocal lie
+// within e^-27.5 and e^27.5 where they are used, so rounding them needs no range test.
 [[gnu::always_inline]] inline void PowerBlock(const double* base, int n, double* out,
                                               std::int64_t* failed, int count) {
   double result[FlatFormula::kBlock];
