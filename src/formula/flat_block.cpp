@@ -24,11 +24,20 @@ const double kLargest = Real6::Max().Value();
 const double kNegligible = evaluation::kNegligible.Value();
 const double kProductBound = evaluation::kProductBound.Value();
 const double kTinyBase = Real6(1e-7).Value();
+const double kSqrBound = Real6(1e15).Value();
 const double kPowerHigh = std::exp(27.5);
 const double kPowerLow = std::exp(-27.5);
 
 // Built-in function tokens with a block form.
-enum Builtin : std::uint8_t { kAbs = 7, kSqrt = 9, kLn = 12, kSin = 13, kCos = 17, kArcTan = 22 };
+enum Builtin : std::uint8_t {
+  kAbs = 7,
+  kSqrt = 9,
+  kSqr = 10,
+  kLn = 12,
+  kSin = 13,
+  kCos = 17,
+  kArcTan = 22
+};
 
 // The flag as a whole number: a bool would keep the loops from being vectorised.
 struct Outcome {
@@ -304,6 +313,12 @@ int FlatFormula::StackDepth() const {
           case kSqrt:
             b.Apply(top, [](double u) {
               return u < 0 ? Outcome{0.0, true} : Outcome{Rounded(std::sqrt(u)), false};
+            });
+            break;
+          case kSqr:
+            b.Apply(top, [](double u) {
+              const bool beyond = u < -kSqrBound || u > kSqrBound;
+              return beyond ? Outcome{0.0, true} : Outcome{Rounded(u * u), false};
             });
             break;
           case kLn:
