@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "formula/evaluation.h"
 #include "formula/flat_formula.h"
@@ -186,7 +187,9 @@ template <char Op>
 
 }  // namespace
 
-// Pointwise steps see the scalar state: MathError is the point's flag.
+// The points of one block and the evaluation's stack for each of them.
+// Invariants: count <= kBlock points are in use; values[1..depth] is every point's stack;
+// each flag is 0 or 1; skipping holds a mask per pending skip.
 struct FlatFormula::Block {
   int count;
   alignas(64) double x[kBlock];
@@ -197,6 +200,7 @@ struct FlatFormula::Block {
   // For each pending skip, the points that skip the rest of their chain there.
   alignas(64) std::int64_t skipping[kMaxBlockStack][kBlock];
 
+  // A step through the scalar routines, with MathError standing for the point's flag.
   template <typename Step>
   void PointByPoint(Step step) {
     for (int i = 0; i < count; ++i) {
