@@ -261,6 +261,7 @@ int FlatFormula::StackDepth() const {
       case Step::kPushX:
       case Step::kPushXPower:
       case Step::kPushFamily:
+      case Step::kPushConstant:
         deepest = std::max(deepest, ++depth);
         break;
       case Step::kPop:
@@ -309,6 +310,14 @@ int FlatFormula::StackDepth() const {
       case Step::kPop:
         --depth;
         break;
+      case Step::kPushConstant: {
+        double* v = b.values[++depth];
+        for (int i = 0; i < n; ++i) {
+          v[i] = b.failed[i] ? in->value_after_error.Value() : in->value.Value();
+          b.failed[i] = b.failed[i] ? in->fails_after_error : in->fails;
+        }
+        break;
+      }
       case Step::kFunction:
         switch (in->token) {
           case kAbs:

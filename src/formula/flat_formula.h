@@ -36,7 +36,10 @@ class FlatFormula {
     kPushX,
     kPushXPower,  // x (negated when the node's operator is "-") to a whole power, in count
     kPushFamily,  // K, L or M, read when evaluating
-    kPop,         // a constant's argument, evaluated for its errors only
+    // A chain that reads nothing when evaluating, evaluated when building: its value and
+    // error for a clear flag (value, fails) and for a set one (value_after_error, ...).
+    kPushConstant,
+    kPop,  // a constant's argument, evaluated for its errors only
     kFunction,
     kUserFunction,
     kNegate,
@@ -70,11 +73,14 @@ class FlatFormula {
     std::int32_t count = 0;  // jump target or whole exponent
     Real6 value;
     BuiltinFunction function = nullptr;
+    Real6 value_after_error;
+    bool fails = false;
+    bool fails_after_error = false;
   };
   static Instruction Make(Step step, std::uint8_t token = 0, bool negated = false,
                           std::int32_t count = 0, Real6 value = Real6(),
                           BuiltinFunction function = nullptr) {
-    return {step, token, negated, count, value, function};
+    return {step, token, negated, count, value, function, Real6(), false, false};
   }
   static constexpr int kMaxStack = 256;
 
@@ -83,6 +89,7 @@ class FlatFormula {
   struct Block;
 
   bool Emit(const Formula& n, int depth);
+  static std::optional<Instruction> Folded(const Formula& n);
   bool EmitOwnValue(const Formula& n, int depth);
   bool EmitRest(const Formula& rest, int depth);
 
