@@ -29,29 +29,13 @@ TEST_F(FormulaTest, FlatFormAgreesWithTheChain) {
   MathError = false;
   DefineFunction("G", "X^2+1");
   FamilyK = 1.5;
-  const char* texts[] = {"X^2-4",
-                         "SIN(X)*COS(X)",
-                         "3*X^3-2*X^2+X-5",
-                         "SQRT(X^2+1)/(X+2)",
-                         "E^(-X^2/2)",
-                         "LN(ABS(X)+1)*ARCTAN(X)",
-                         "6/X/2*3",
-                         "-X^(X)",
-                         "X^2-E^(X)",
-                         "LN(X)^0",
-                         "SQRT(X)+X",
-                         "K*X+G(X)",
-                         "!(X)",
-                         "X*X*X*X*X*X*X",
-                         "1/X",
-                         "-SIN(X)",
-                         "(X+1)*(X-1)/(X-2)",
-                         "X/-2",
-                         "TAN(X)*COT(X)",
-                         "ARCSIN(X/4)+ARCOSH(X)",
-                         "-X-X-X-X",
-                         "PI*E-X",
-                         "X^X^2*3"};
+  const char* texts[] = {
+      "X^2-4", "SIN(X)*COS(X)", "3*X^3-2*X^2+X-5", "SQRT(X^2+1)/(X+2)", "E^(-X^2/2)",
+      "LN(ABS(X)+1)*ARCTAN(X)", "6/X/2*3", "-X^(X)", "X^2-E^(X)", "LN(X)^0", "SQRT(X)+X",
+      "K*X+G(X)", "!(X)", "X*X*X*X*X*X*X", "1/X", "-SIN(X)", "(X+1)*(X-1)/(X-2)", "X/-2",
+      "TAN(X)*COT(X)", "ARCSIN(X/4)+ARCOSH(X)", "-X-X-X-X", "PI*E-X", "X^X^2*3",
+      // Constant parts, failing ones and one that x^0 forgives.
+      "X*SQR(+SQR(2))-(2*3)/SQR(2)", "LN(0)+X", "X+LN(0)", "X^(LN(0))", "SINH(LN(0))*X"};
   for (const char* text : texts) {
     MathError = false;
     const auto tree = CompileFormula(text);
