@@ -18,7 +18,9 @@ namespace {
 // Below this a step's start counts as a zero already; the bisection stops below kClose.
 const Real6 kNearZero = 1e-6;
 const Real6 kClose = 1e-8;
-const Real6 kTwo = 2.0;
+// Halving is exact (no Real6 is near the least double), so a product serves for the
+// quotient by 2 and spares its latency.
+const Real6 kHalf = 0.5;
 
 }  // namespace
 
@@ -50,7 +52,7 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
   // stays: the midpoints of that course are evaluated together ahead.
   if (Sign(y.y) == Sign(y0.y) && Abs(ym) > kClose) PrefetchOneSided(lo, hi);
   for (int k = 1; Abs(ym) > kClose && k < MaxBisections; ++k) {
-    mid = (lo + hi) / kTwo;
+    mid = (lo + hi) * kHalf;
     const Point p = curve_.At(mid);
     if (p.failed) return {x0, StepKind::kFailedBisection, mid};
     ym = p.y;
@@ -68,7 +70,7 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
 void ZeroSearch::PrefetchOneSided(Real6 lo, Real6 hi) {
   Real6 mids[formula::FlatFormula::kBlock];
   const int n = std::clamp(MaxBisections - 1, 0, formula::FlatFormula::kBlock);
-  for (int k = 0; k < n; ++k) mids[k] = lo = (lo + hi) / kTwo;
+  for (int k = 0; k < n; ++k) mids[k] = lo = (lo + hi) * kHalf;
   curve_.Prefetch({mids, static_cast<std::size_t>(n)});
 }
 
