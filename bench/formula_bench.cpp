@@ -1,9 +1,12 @@
-// Evaluates each formula over the 590 points a curve sweep takes, in our engine and in
-// muparser, so the two can be compared in one run.
+// Evaluates each formula over the 590 points a curve sweep takes, in each of our ways
+// (node chain, flat form, blocks of the flat form) and in muparser, so that they can be
+// compared in one run.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "formula/flat_formula.h"
@@ -28,19 +31,34 @@ constexpr std::array<Case, 6> kCases = {{
     {"LN(ABS(X)+1)*ARCTAN(X)", "ln(abs(x)+1)*atan(x)"},
 }};
 
-constexpr int kPoints = 590;
+constexpr std::size_t kPoints = 590;
 constexpr double kFrom = -10.0;
 constexpr double kStep = 20.0 / kPoints;
 
+// The sweep's points, and where each way puts its values: every way reads and writes the
+// same arrays, so that only the evaluation differs.
+struct SweepPoints {
+  std::array<f::Real6, kPoints> x;
+  std::array<double, kPoints> plain_x;
+  std::array<f::Real6, kPoints> y;
+  SweepPoints() {
+    for (std::size_t i = 0; i < kPoints; ++i) {
+      plain_x[i] = kFrom + static_cast<double>(i) * kStep;
+      x[i] = plain_x[i];
+    }
+  }
+};
+
 template <typename Evaluator>
 void Sweep(benchmark::State& state, const Evaluator& evaluator) {
+  SweepPoints points;
   for (auto _ : state) {
-    double sum = 0;
-    for (int i = 0; i < kPoints; ++i) {
+    for (std::size_t i = 0; i < kPoints; ++i) {
       f::MathError = false;
-      sum += evaluator.Evaluate(kFrom + i * kStep).Value();
+      points.y[i] = evaluator.Evaluate(points.x[i]);
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(points.y.data());
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
@@ -63,6 +81,21 @@ void OursFlat(benchmark::State& state) {
   Sweep(state, *f::FlatFormula::Build(*f::CompileFormula(Chosen(state).ours)));
 }
 
+// The flat form a block of points at a time, as the curve sweeps and scans use it.
+void OursBlocks(benchmark::State& state) {
+  f::MathError = false;
+  const auto flat = *f::FlatFormula::Build(*f::CompileFormula(Chosen(state).ours));
+  SweepPoints points;
+  bool errors[kPoints];
+  for (auto _ : state) {
+    std::fill(std::begin(errors), std::end(errors), false);
+    flat.EvaluateEach(points.x, points.y, errors);
+    benchmark::DoNotOptimize(points.y.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 void Muparser(benchmark::State& state) {
   const Case& c = kCases[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(c.muparser);
@@ -71,19 +104,22 @@ void Muparser(benchmark::State& state) {
   parser.DefineVar("x", &x);
   parser.DefineConst("E", 2.7182818);
   parser.SetExpr(c.muparser);
+  SweepPoints points;
+  std::array<double, kPoints> y;
   for (auto _ : state) {
-    double sum = 0;
-    for (int i = 0; i < kPoints; ++i) {
-      x = kFrom + i * kStep;
-      sum += parser.Eval();
+    for (std::size_t i = 0; i < kPoints; ++i) {
+      x = points.plain_x[i];
+      y[i] = parser.Eval();
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(y.data());
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
 BENCHMARK(Ours)->DenseRange(0, kCases.size() - 1);
 BENCHMARK(OursFlat)->DenseRange(0, kCases.size() - 1);
+BENCHMARK(OursBlocks)->DenseRange(0, kCases.size() - 1);
 BENCHMARK(Muparser)->DenseRange(0, kCases.size() - 1);
 
 }  // namespace

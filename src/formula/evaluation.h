@@ -55,4 +55,9 @@ inline Real6 Join(char op, Real6 v, Real6 w) {
 
 Real6 CallUserFunction(int code, Real6 argument);
 
+// K, L or M for tokens 4, 5 and 6.
+inline const Real6& FamilyConstant(int token) {
+  return token == 4 ? FamilyK : token == 5 ? FamilyL : FamilyM;
+}
+
 }  // namespace vdx::formula::evaluation

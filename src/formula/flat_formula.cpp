@@ -30,8 +30,15 @@ std::optional<int> XToWholePower(const Formula& n) {
   return WholeExponent(*n.NextNode);
 }
 
-const Real6& FamilyConstant(std::uint8_t token) {
-  return token == 4 ? FamilyK : token == 5 ? FamilyL : FamilyM;
+// Whether a chain's value depends on nothing read when evaluating: no x, no family
+// constant, no user function.
+bool ReadsNothing(const Formula& n) {
+  for (const Formula* p = &n; p; p = p->NextNode.get()) {
+    if (p->Token == 1 || (p->Token >= 4 && p->Token <= 6) || p->Token >= kFirstUserToken)
+      return false;
+    if (p->Arg && !ReadsNothing(*p->Arg)) return false;
+  }
+  return true;
 }
 
 // Each run of join steps lists the operators in the order + * / ^ ("-" joins as "+").
@@ -53,11 +60,16 @@ int OperatorIndex(char op) {
 std::optional<FlatFormula> FlatFormula::Build(const Formula& f) {
   FlatFormula flat;
   if (!flat.Emit(f, 1)) return std::nullopt;
+  flat.max_depth_ = flat.StackDepth();
   return flat;
 }
 
 bool FlatFormula::Emit(const Formula& n, int depth) {
   if (depth > kMaxStack) return false;
+  if (const auto constant = Folded(n)) {
+    code_.push_back(*constant);
+    return true;
+  }
   if (const auto power = XToWholePower(n)) {
     code_.push_back(Make(Step::kPushXPower, 0, n.Op == '-', *power));
     return true;
@@ -65,6 +77,23 @@ bool FlatFormula::Emit(const Formula& n, int depth) {
   if (!EmitOwnValue(n, depth)) return false;
   if (n.Op == '-') code_.push_back(Make(Step::kNegate));
   return !n.NextNode || EmitRest(*n.NextNode, depth);
+}
+
+// A chain with more than one step whose value depends on nothing read when evaluating
+// (derivative texts are full of them, such as SQR(+2)) becomes one step. Its value and
+// error depend on the flag it meets, so it is evaluated for both.
+std::optional<FlatFormula::Instruction> FlatFormula::Folded(const Formula& n) {
+  if ((!n.Arg && !n.NextNode && n.Token <= 6) || !ReadsNothing(n)) return std::nullopt;
+  const bool error = MathError;
+  Instruction in = Make(Step::kPushConstant);
+  MathError = false;
+  in.value = n.Evaluate(Real6());
+  in.fails = MathError;
+  MathError = true;
+  in.value_after_error = n.Evaluate(Real6());
+  in.fails_after_error = MathError;
+  MathError = error;
+  return in;
 }
 
 bool FlatFormula::EmitOwnValue(const Formula& n, int depth) {
@@ -119,6 +148,12 @@ bool FlatFormula::EmitRest(const Formula& rest, int depth) {
     code_.push_back(Make(join(Step::kAddValue), 0, false, 0, w));
     return true;
   }
+  // The rest is evaluated only with a clear flag, so a constant that does not fail then
+  // joins as a number does.
+  if (const auto constant = Folded(rest); constant && !constant->fails) {
+    code_.push_back(Make(join(Step::kAddValue), 0, false, 0, constant->value));
+    return true;
+  }
   if (IsLoneOperand(rest, 1)) {
     code_.push_back(Make(join(Step::kAddX), 0, negated));
     return true;
@@ -162,7 +197,11 @@ Real6 FlatFormula::Evaluate(Real6 x) const {
         if (!MathError) stack[depth].v = x_power();
         break;
       case Step::kPushFamily:
-        stack[++depth].v = FamilyConstant(in->token);
+        stack[++depth].v = evaluation::FamilyConstant(in->token);
+        break;
+      case Step::kPushConstant:
+        stack[++depth].v = MathError ? in->value_after_error : in->value;
+        MathError = MathError ? in->fails_after_error : in->fails;
         break;
       case Step::kPop:
         --depth;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "formula/formula.h"
@@ -14,13 +15,20 @@ namespace vdx::formula {
 // order, run on a small stack without recursion.
 // Invariants: Evaluate gives bit-identical values and the same MathError as
 // Formula::Evaluate of the tree it was built from (as that tree was at Build time; user
-// functions and family constants are read when evaluating); it allocates nothing.
+// functions and family constants are read when evaluating); EvaluateEach gives every
+// point exactly what Evaluate gives it; neither allocates. max_depth_ bounds the stack.
 class FlatFormula {
  public:
   // Nullopt for a tree too deep for the fixed stack; evaluate the tree itself then.
   static std::optional<FlatFormula> Build(const Formula& f);
 
   Real6 Evaluate(Real6 x) const;
+  // Many points at once: ys[i] and errors[i] are the value and MathError Evaluate(xs[i])
+  // leaves when MathError is errors[i] before. MathError itself is left as it was. The
+  // three spans have the same size.
+  void EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys, std::span<bool> errors) const;
+  // The points EvaluateEach takes together.
+  static constexpr int kBlock = 64;
 
  private:
   enum class Step : std::uint8_t {
@@ -28,7 +36,10 @@ class FlatFormula {
     kPushX,
     kPushXPower,  // x (negated when the node's operator is "-") to a whole power, in count
     kPushFamily,  // K, L or M, read when evaluating
-    kPop,         // a constant's argument, evaluated for its errors only
+    // A chain that reads nothing when evaluating, evaluated when building: its value and
+    // error for a clear flag (value, fails) and for a set one (value_after_error, ...).
+    kPushConstant,
+    kPop,  // a constant's argument, evaluated for its errors only
     kFunction,
     kUserFunction,
     kNegate,
@@ -62,19 +73,31 @@ class FlatFormula {
     std::int32_t count = 0;  // jump target or whole exponent
     Real6 value;
     BuiltinFunction function = nullptr;
+    Real6 value_after_error;
+    bool fails = false;
+    bool fails_after_error = false;
   };
   static Instruction Make(Step step, std::uint8_t token = 0, bool negated = false,
                           std::int32_t count = 0, Real6 value = Real6(),
                           BuiltinFunction function = nullptr) {
-    return {step, token, negated, count, value, function};
+    return {step, token, negated, count, value, function, Real6(), false, false};
   }
   static constexpr int kMaxStack = 256;
 
+  // Formulas whose stack is deeper go through Evaluate point by point.
+  static constexpr int kMaxBlockStack = 32;
+  struct Block;
+
   bool Emit(const Formula& n, int depth);
+  static std::optional<Instruction> Folded(const Formula& n);
   bool EmitOwnValue(const Formula& n, int depth);
   bool EmitRest(const Formula& rest, int depth);
 
+  int StackDepth() const;
+  void EvaluateBlock(Block& block) const;
+
   std::vector<Instruction> code_;
+  int max_depth_ = 0;
 };
 
 }  // namespace vdx::formula

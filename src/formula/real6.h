@@ -82,13 +82,12 @@ constexpr std::uint64_t kMinExponent = 1 + 894;
 constexpr std::uint64_t kMaxExponent = 255 + 894;
 
 // The bits of a double rounded to 39 fraction bits, half to even; a carry may raise the
-// exponent.
+// exponent. Without a branch: the dropped bits plus just under a half carry into the kept
+// ones exactly when they exceed a half, and a half itself carries when the lowest kept
+// bit adds the missing one.
 inline std::uint64_t RoundedBits(std::uint64_t bits) {
-  const std::uint64_t low = bits & kDroppedMask;
-  bits &= ~kDroppedMask;
-  const std::uint64_t half = (kDroppedMask + 1) >> 1;
-  if (low > half || (low == half && ((bits >> kDropped) & 1))) bits += kDroppedMask + 1;
-  return bits;
+  const std::uint64_t lowest_kept = (bits >> kDropped) & 1;
+  return (bits + (kDroppedMask >> 1) + lowest_kept) & ~kDroppedMask;
 }
 inline std::uint64_t ExponentField(std::uint64_t bits) {
   return (bits >> 52) & 0x7FF;

@@ -1,7 +1,9 @@
 #include "platform/graphics_device.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/fonts.h"
@@ -95,6 +97,61 @@ void Order(int& a, int& b) {
 double NormalisedDegrees(double degrees) {
   double d = std::fmod(degrees, 360.0);
   return d < 0 ? d + 360.0 : d;
+}
+
+// The part first..last of count places starting at start that lies within low..high
+// (first > last when none does).
+struct Span {
+  int first, last;
+};
+Span VisibleSpan(long long start, int count, int low, int high) {
+  return {static_cast<int>(std::clamp<long long>(low - start, 0, count)),
+          static_cast<int>(std::clamp<long long>(high - start, -1, count - 1))};
+}
+
+// Bit `plane` of each of eight pixel bytes (the first in the lowest byte), the first pixel
+// in bit 7. The multiplier moves byte i's bit to bit 63 - i; no two partial products share
+// a bit, so nothing carries.
+std::uint8_t PlaneByte(std::uint64_t eight, int plane) {
+  constexpr std::uint64_t kLowBits = 0x0101010101010101;
+  return static_cast<std::uint8_t>((((eight >> plane) & kLowBits) * 0x8040201008040201) >> 56);
+}
+
+// The eight pixel bytes a plane byte contributes bit 0 to, the first pixel from bit 7.
+constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if (b & (0x80 >> i)) table[static_cast<std::size_t>(b)] |= std::uint64_t{1} << (8 * i);
+  return table;
+}();
+
+std::uint64_t PixelGroup(std::uint8_t p0, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3) {
+  return kSpreadBits[p0] | kSpreadBits[p1] << 1 | kSpreadBits[p2] << 2 | kSpreadBits[p3] << 3;
+}
+
+// Restore modes 0 copy, 1 xor, 2 or, 3 and, 4 not, applied to count pixels.
+void CombineRow(const std::uint8_t* colours, std::uint8_t* pixels, int count, int mode) {
+  const auto apply = [&](auto combine) {
+    for (int i = 0; i < count; ++i) pixels[i] = combine(pixels[i], colours[i]);
+  };
+  using Byte = std::uint8_t;
+  switch (mode) {
+    case 1:
+      apply([](Byte p, Byte c) { return static_cast<Byte>(p ^ c); });
+      break;
+    case 2:
+      apply([](Byte p, Byte c) { return static_cast<Byte>(p | c); });
+      break;
+    case 3:
+      apply([](Byte p, Byte c) { return static_cast<Byte>(p & c); });
+      break;
+    case 4:
+      apply([](Byte, Byte c) { return static_cast<Byte>(~c & (GraphicsDevice::kColors - 1)); });
+      break;
+    default:
+      std::copy(colours, colours + count, pixels);
+  }
 }
 
 }  // namespace
@@ -573,16 +630,24 @@ bool GraphicsDevice::SaveRect(int x1, int y1, int x2, int y2, std::span<std::uin
   block[1] = static_cast<std::uint8_t>((w - 1) >> 8);
   block[2] = static_cast<std::uint8_t>((h - 1) & 0xFF);
   block[3] = static_cast<std::uint8_t>((h - 1) >> 8);
-  std::fill(block.begin() + kSaveHeaderBytes, block.begin() + static_cast<std::ptrdiff_t>(size),
-            std::uint8_t{0});
+  const long long left = static_cast<long long>(x1) + view_.x1;
+  const long long top = static_cast<long long>(y1) + view_.y1;
+  const Span columns = VisibleSpan(left, w, 0, kW - 1);
+  const Span rows = VisibleSpan(top, h, 0, kH - 1);
+  // One row of pixels, off-screen ones 0, padded to whole groups of 8.
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(n) * 8, 0);
   for (int row = 0; row < h; ++row) {
     std::uint8_t* planes = block.data() + kSaveHeaderBytes + static_cast<std::size_t>(row) * 4 * n;
-    for (int col = 0; col < w; ++col) {
-      const int colour = ReadPixel(x1 + col, y1 + row);
-      const auto bit = static_cast<std::uint8_t>(0x80 >> (col & 7));
-      for (int plane = 0; plane < 4; ++plane) {
-        if (colour & (1 << plane)) planes[plane * n + col / 8] |= bit;
-      }
+    if (row < rows.first || row > rows.last || columns.first > columns.last) {
+      std::fill(planes, planes + 4 * n, std::uint8_t{0});
+      continue;
+    }
+    const std::uint8_t* source = Page() + (top + row) * kW + left;
+    std::copy(source + columns.first, source + columns.last + 1, pixels.begin() + columns.first);
+    for (int group = 0; group < n; ++group) {
+      std::uint64_t eight;
+      std::memcpy(&eight, pixels.data() + static_cast<std::ptrdiff_t>(group) * 8, 8);
+      for (int plane = 0; plane < 4; ++plane) planes[plane * n + group] = PlaneByte(eight, plane);
     }
   }
   return true;
@@ -594,37 +659,23 @@ bool GraphicsDevice::RestoreRect(int x, int y, std::span<const std::uint8_t> blo
   const int h = (block[2] | block[3] << 8) + 1;
   const int n = (w + 7) / 8;
   if (block.size() < kSaveHeaderBytes + static_cast<std::size_t>(h) * 4 * n) return false;
-  for (int row = 0; row < h; ++row) {
+  const Rect area = ClipRect(view_);
+  const long long left = static_cast<long long>(x) + view_.x1;
+  const long long top = static_cast<long long>(y) + view_.y1;
+  const Span columns = VisibleSpan(left, w, area.x1, area.x2);
+  const Span rows = VisibleSpan(top, h, area.y1, area.y2);
+  std::vector<std::uint8_t> colours(static_cast<std::size_t>(n) * 8);
+  for (int row = rows.first; row <= rows.last && columns.first <= columns.last; ++row) {
     const std::uint8_t* planes =
         block.data() + kSaveHeaderBytes + static_cast<std::size_t>(row) * 4 * n;
-    const int ay = AbsY(static_cast<long long>(y) + row);
-    for (int col = 0; col < w; ++col) {
-      const int ax = AbsX(static_cast<long long>(x) + col);
-      if (Clipped(ax, ay)) continue;
-      int colour = 0;
-      const auto bit = static_cast<std::uint8_t>(0x80 >> (col & 7));
-      for (int plane = 0; plane < 4; ++plane) {
-        if (planes[plane * n + col / 8] & bit) colour |= 1 << plane;
-      }
-      std::uint8_t& pixel = Page()[ay * kW + ax];
-      switch (mode) {
-        case 1:
-          colour ^= pixel;
-          break;
-        case 2:
-          colour |= pixel;
-          break;
-        case 3:
-          colour &= pixel;
-          break;
-        case 4:
-          colour = ~colour & (kColors - 1);
-          break;
-        default:
-          break;
-      }
-      pixel = static_cast<std::uint8_t>(colour);
+    for (int group = 0; group < n; ++group) {
+      const std::uint64_t eight = PixelGroup(planes[group], planes[n + group],
+                                             planes[2 * n + group], planes[3 * n + group]);
+      std::memcpy(colours.data() + static_cast<std::ptrdiff_t>(group) * 8, &eight, 8);
     }
+    std::uint8_t* target = Page() + (top + row) * kW + left;
+    CombineRow(colours.data() + columns.first, target + columns.first,
+               columns.last - columns.first + 1, mode);
   }
   if (drawPage_ == 0) Touch();
   return true;

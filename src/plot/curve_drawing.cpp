@@ -2,11 +2,10 @@
 #include "plot/curve_drawing.h"
 
 #include <algorithm>
-#include <optional>
 
-#include "formula/flat_formula.h"
 #include "formula/state.h"
 #include "plot/plot_view.h"
+#include "plot/point_evaluator.h"
 #include "toolkit/input.h"
 #include "toolkit/toolkit_state.h"
 
@@ -32,17 +31,6 @@ using formula::MathError;
 using platform::Device;
 using toolkit::SchemeColor;
 
-// A formula evaluated along a sweep, through its flat form where the tree allows it (the
-// same values and errors). MathError is left as the evaluation leaves it.
-class SweepEvaluator {
- public:
-  explicit SweepEvaluator(const Formula& f) : tree_(f), flat_(formula::FlatFormula::Build(f)) {}
-  Real6 operator()(Real6 x) const { return flat_ ? flat_->Evaluate(x) : tree_.Evaluate(x); }
-
- private:
-  const Formula& tree_;
-  std::optional<formula::FlatFormula> flat_;
-};
 
 // The colour after c in a multi-coloured family: 1, 2, ..., 15, 1, ... (0 is skipped).
 int NextFamilyColour(int c) {
@@ -142,8 +130,8 @@ Real6 PlotView::SweepStep(Real6 span) const {
 }
 
 void PlotView::Sweep(const Formula& f) {
-  const SweepEvaluator evaluate(f);
   const Real6 h = SweepStep(draw_range_.maxx - draw_range_.minx);
+  WalkEvaluator evaluate(f, h);
   pen_up_ = true;
   Real6 x = draw_range_.minx;
   for (double n = 0; x <= draw_range_.maxx && n <= kMaxSweepSteps; ++n, x += h) {
@@ -180,8 +168,8 @@ void PlotView::PlotIntegralPoint(Real6 x, Real6 y, int colour) {
 // one direction. Leftwards an evaluation error only lifts the pen; rightwards it ends the
 // half (the flag stays set).
 void PlotView::SweepIntegralHalf(const Formula& f, Real6 h, bool rightward) {
-  const SweepEvaluator evaluate(f);
   const Real6 step = rightward ? h : -h;
+  WalkEvaluator evaluate(f, step);
   const Real6 half = h / Real6(2.0);
   const Real6 half_step = step / Real6(2.0);
   Real6 x = IntegralPointX;

@@ -1,4 +1,7 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "formula/real6.h"
 #include "formula/state.h"
@@ -26,11 +29,16 @@ Real6 PlainSqrt(Real6 v) {
 }
 
 // Evaluates points on their own, a failing one as 0, and remembers whether any failed.
+// A point's outcome depends on x alone, so each x is evaluated once: the refinements and
+// the four integrals meet the same points again and again.
+// Invariant: cache_ holds the outcome of every x evaluated so far, by its bits.
 class LenientEvaluator {
  public:
   explicit LenientEvaluator(const Formula& f) : curve_(f) {}
   Real6 operator()(Real6 x) {
-    const Point p = curve_.At(x);
+    const auto [at, added] = cache_.try_emplace(std::bit_cast<std::uint64_t>(x.Value()));
+    if (added) at->second = curve_.At(x);
+    const Point p = at->second;
     failed_ = failed_ || p.failed;
     return p.failed ? kZero : p.y;
   }
@@ -38,6 +46,7 @@ class LenientEvaluator {
 
  private:
   PointEvaluator curve_;
+  std::unordered_map<std::uint64_t, Point> cache_;
   bool failed_ = false;
 };
 

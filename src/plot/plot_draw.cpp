@@ -76,6 +76,7 @@ void PlotView::Draw() {
     if (InsideClipView()) Device().RestoreRect(X1, Y1, saved_picture_, 0);
     return;
   }
+  repainting_ = true;
   {
     toolkit::PointerHidden hidden;
     toolkit::FillArea(X1, Y1, X2, Y2, SchemeColor(scheme::kGraphBackground));
@@ -89,6 +90,9 @@ void PlotView::Draw() {
   if (show_grid_) DrawGrid(true);
   if (show_labels_) DrawLabels();
   RedrawCurves();
+  repainting_ = false;
+  toolkit::PointerHidden hidden;
+  SavePicture();
 }
 
 void PlotView::DrawArrowHeads(Origin o) {
@@ -143,7 +147,8 @@ void PlotView::SavePicture() {
     saved_picture_.assign(device.SaveRectSize(X1, Y1, X2, Y2), 0);
     picture_valid_ = true;
   }
-  device.SaveRect(X1, Y1, X2, Y2, saved_picture_);
+  // A full repaint copies its picture once, when everything is drawn.
+  if (!repainting_) device.SaveRect(X1, Y1, X2, Y2, saved_picture_);
 }
 
 void PlotView::DrawGrid(bool on) {

@@ -184,6 +184,7 @@ class PlotView : public toolkit::View {
   bool show_labels_ = false;
   bool pen_up_ = true;
   bool picture_valid_ = false;
+  bool repainting_ = false;  // within a full repaint, which saves its picture at the end
   bool families_off_ = true;
   bool optimal_step_ = true;
   bool show_grid_ = false;

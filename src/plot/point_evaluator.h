@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "formula/flat_formula.h"
 #include "formula/formula.h"
@@ -28,6 +29,51 @@ class PointEvaluator {
  private:
   const formula::Formula* tree_;
   std::optional<formula::FlatFormula> flat_;
+};
+
+// Evaluates one formula along a walk x, x + h, x + 2h, ...: a point one step past the
+// last one asked for brings in the walk's next points as a block (twice as many each
+// time the walk goes on, up to a full block); any other point is evaluated alone and
+// starts the count again. Every point gets what evaluating it alone gives: its value,
+// and MathError as evaluating it leaves it (Formula::Evaluate's contract).
+// Invariants: the formula outlives the evaluator and does not change while it is used;
+// xs_[next_..count_) are the walk's points after last_, evaluated with a clear flag
+// (xs_[0] with the flag of the request that brought them in).
+class WalkEvaluator {
+ public:
+  WalkEvaluator(const formula::Formula& f, formula::Real6 h);
+
+  formula::Real6 operator()(formula::Real6 x);
+  // MathError cleared before, as PointEvaluator::At.
+  Point At(formula::Real6 x);
+  // Evaluates the points xs (at most a block) together, for the requests that follow in
+  // that order; the walk's own points ahead are given up.
+  void Prefetch(std::span<const formula::Real6> xs);
+
+ private:
+  static constexpr int kFirstLookAhead = 2;
+  static constexpr int kBlock = formula::FlatFormula::kBlock;
+
+  // The last point evaluated alone.
+  struct Alone {
+    formula::Real6 x, y;
+    bool error_before, error_after;
+  };
+
+  formula::Real6 Take();
+  void LookAhead(formula::Real6 x);
+
+  const formula::Formula* tree_;
+  std::optional<formula::FlatFormula> flat_;
+  formula::Real6 h_;
+  std::optional<formula::Real6> last_;
+  std::optional<Alone> alone_;
+  int look_ahead_ = kFirstLookAhead;
+  int next_ = 0;
+  int count_ = 0;
+  formula::Real6 xs_[kBlock];
+  formula::Real6 ys_[kBlock];
+  bool errors_[kBlock];
 };
 
 }  // namespace vdx::plot

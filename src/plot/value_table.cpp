@@ -6,7 +6,7 @@ namespace vdx::plot {
 
 AnalysisList ValueList(const Formula& f, Real6 x0, Real6 h, std::int16_t n) {
   if (f.CompileError) return {};
-  const PointEvaluator curve(f);
+  WalkEvaluator curve(f, h);
   AnalysisList values;
   Real6 x = x0;
   for (int i = 1; i <= n; ++i) {

@@ -18,7 +18,9 @@ namespace {
 // Below this a step's start counts as a zero already; the bisection stops below kClose.
 const Real6 kNearZero = 1e-6;
 const Real6 kClose = 1e-8;
-const Real6 kTwo = 2.0;
+// Halving is exact (no Real6 is near the least double), so a product serves for the
+// quotient by 2 and spares its latency.
+const Real6 kHalf = 0.5;
 
 }  // namespace
 
@@ -28,7 +30,8 @@ Point PointEvaluator::At(Real6 x) const {
   return {y, MathError};
 }
 
-ZeroSearch::ZeroSearch(const Formula& f, Real6 b, Real6 h) : formula_(f), curve_(f), b_(b), h_(h) {}
+ZeroSearch::ZeroSearch(const Formula& f, Real6 b, Real6 h)
+    : formula_(f), curve_(f, h), b_(b), h_(h) {}
 
 bool ZeroSearch::Usable(Real6 a) const {
   if (formula_.CompileError || !(h_ > Real6())) return false;
@@ -37,7 +40,7 @@ bool ZeroSearch::Usable(Real6 a) const {
 
 // One step from x0 to x: a sign change, or a start that is nearly 0, is closed in on by
 // bisection. A point that cannot be evaluated fails the step, and the walk goes on.
-ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) const {
+ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
   if (y0.failed || y.failed) return {x0, StepKind::kPass, {}};
   if (Sign(y.y) == Sign(y0.y) && !(Abs(y0.y) < kNearZero)) return {x0, StepKind::kPass, {}};
   Real6 lo = x0;
@@ -45,8 +48,11 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) const {
   Real6 ylo = y0.y;
   Real6 mid = x0;
   Real6 ym = y0.y;
+  // Without a sign change the bisection keeps moving its lower end as long as the sign
+  // stays: the midpoints of that course are evaluated together ahead.
+  if (Sign(y.y) == Sign(y0.y) && Abs(ym) > kClose) PrefetchOneSided(lo, hi);
   for (int k = 1; Abs(ym) > kClose && k < MaxBisections; ++k) {
-    mid = (lo + hi) / kTwo;
+    mid = (lo + hi) * kHalf;
     const Point p = curve_.At(mid);
     if (p.failed) return {x0, StepKind::kFailedBisection, mid};
     ym = p.y;
@@ -58,6 +64,14 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) const {
     }
   }
   return {x0, StepKind::kClosed, mid};
+}
+
+// The midpoints of a bisection that keeps moving its lower end, as many as it may take.
+void ZeroSearch::PrefetchOneSided(Real6 lo, Real6 hi) {
+  Real6 mids[formula::FlatFormula::kBlock];
+  const int n = std::clamp(MaxBisections - 1, 0, formula::FlatFormula::kBlock);
+  for (int k = 0; k < n; ++k) mids[k] = lo = (lo + hi) * kHalf;
+  curve_.Prefetch({mids, static_cast<std::size_t>(n)});
 }
 
 void ZeroSearch::Walk(Real6 a) {

@@ -33,12 +33,13 @@ class ZeroSearch {
   };
 
   void Walk(formula::Real6 a);
-  Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y) const;
+  Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y);
+  void PrefetchOneSided(formula::Real6 lo, formula::Real6 hi);
   std::optional<std::size_t> StepStartingAt(formula::Real6 a) const;
   bool Usable(formula::Real6 a) const;
 
   const formula::Formula& formula_;
-  PointEvaluator curve_;
+  WalkEvaluator curve_;
   formula::Real6 b_;
   formula::Real6 h_;
   std::vector<Step> steps_;

@@ -1,6 +1,11 @@
 #include "formula/flat_formula.h"
 
 #include <cmath>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "formula_test_support.h"
 
@@ -24,29 +29,13 @@ TEST_F(FormulaTest, FlatFormAgreesWithTheChain) {
   MathError = false;
   DefineFunction("G", "X^2+1");
   FamilyK = 1.5;
-  const char* texts[] = {"X^2-4",
-                         "SIN(X)*COS(X)",
-                         "3*X^3-2*X^2+X-5",
-                         "SQRT(X^2+1)/(X+2)",
-                         "E^(-X^2/2)",
-                         "LN(ABS(X)+1)*ARCTAN(X)",
-                         "6/X/2*3",
-                         "-X^(X)",
-                         "X^2-E^(X)",
-                         "LN(X)^0",
-                         "SQRT(X)+X",
-                         "K*X+G(X)",
-                         "!(X)",
-                         "X*X*X*X*X*X*X",
-                         "1/X",
-                         "-SIN(X)",
-                         "(X+1)*(X-1)/(X-2)",
-                         "X/-2",
-                         "TAN(X)*COT(X)",
-                         "ARCSIN(X/4)+ARCOSH(X)",
-                         "-X-X-X-X",
-                         "PI*E-X",
-                         "X^X^2*3"};
+  const char* texts[] = {
+      "X^2-4", "SIN(X)*COS(X)", "3*X^3-2*X^2+X-5", "SQRT(X^2+1)/(X+2)", "E^(-X^2/2)",
+      "LN(ABS(X)+1)*ARCTAN(X)", "6/X/2*3", "-X^(X)", "X^2-E^(X)", "LN(X)^0", "SQRT(X)+X",
+      "K*X+G(X)", "!(X)", "X*X*X*X*X*X*X", "1/X", "-SIN(X)", "(X+1)*(X-1)/(X-2)", "X/-2",
+      "TAN(X)*COT(X)", "ARCSIN(X/4)+ARCOSH(X)", "-X-X-X-X", "PI*E-X", "X^X^2*3",
+      // Constant parts, failing ones and one that x^0 forgives.
+      "X*SQR(+SQR(2))-(2*3)/SQR(2)", "LN(0)+X", "X+LN(0)", "X^(LN(0))", "SINH(LN(0))*X"};
   for (const char* text : texts) {
     MathError = false;
     const auto tree = CompileFormula(text);
@@ -73,6 +62,90 @@ TEST_F(FormulaTest, FlatFormAgreesOnUnusualNodes) {
   square.NextNode->Op = '^';
   square.NextNode->NumberValue = 3.0;
   for (double x : {-2.0, 0.0, 2.0}) ExpectSameAsTree(square, x, "negated power");
+}
+
+// Random formula texts over the whole language, failing points and all.
+class RandomFormula {
+ public:
+  explicit RandomFormula(std::uint32_t seed) : random_(seed) {}
+
+  std::string Text(int depth = 0) {
+    std::string t = Operand(depth);
+    for (int n = Any(0, 3); n > 0; --n) t += kOperators[Any(0, 5)] + Operand(depth);
+    return t;
+  }
+  double Point() {
+    static constexpr double kSpecial[] = {0.0,   1.0,  -1.0, 2.0,   -2.0, 0.5,  1e-10,
+                                          -1e-9, 1e-7, 1e5,  -1e5,  1e20, 1e38, -3.0,
+                                          27.5,  64.0, 0.25, -0.75, 710.0};
+    if (Any(0, 2) == 0) return kSpecial[Any(0, std::size(kSpecial) - 1)];
+    return std::uniform_real_distribution<double>(-12.0, 12.0)(random_);
+  }
+  int Any(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+ private:
+  static constexpr const char* kOperators[] = {"+", "-", "*", "/", "^", "^"};
+  static constexpr const char* kFunctions[] = {
+      "ABS",    "!",      "SQRT",   "SQR",    "LOG",    "LN",  "SIN",    "ARCSIN", "SINH",
+      "ARSINH", "COS",    "ARCCOS", "COSH",   "ARCOSH", "TAN", "ARCTAN", "TANH",   "ARTANH",
+      "COT",    "ARCCOT", "COTH",   "ARCOTH", "SEC",    "CSC", "SGN",    "G",      "H"};
+  static constexpr const char* kAtoms[] = {"X",   "X", "X", "E",  "PI",    "K",  "2",  "3",
+                                           "0.5", "0", "1", "10", "1E-10", "64", "65", "2.5"};
+
+  std::string Operand(int depth) {
+    const int kind = depth > 3 ? 0 : Any(0, 9);
+    std::string sign = Any(0, 5) == 0 ? "-" : "";
+    if (kind <= 4) return sign + kAtoms[Any(0, std::size(kAtoms) - 1)];
+    if (kind <= 6) return sign + "(" + Text(depth + 1) + ")";
+    if (kind == 7) return sign + "X^" + std::to_string(Any(-3, 6));
+    return sign + kFunctions[Any(0, std::size(kFunctions) - 1)] + "(" + Text(depth + 1) + ")";
+  }
+
+  std::mt19937 random_;
+};
+
+TEST_F(FormulaTest, BlocksFlatFormAndChainAgreeOnRandomFormulas) {
+  DefineFunction("G", "X^2+1");
+  DefineFunction("H", "G(X)*SIN(X)");
+  FamilyK = 1.5;
+  RandomFormula random(14);
+  int failing = 0, compared = 0;
+  for (int round = 0; round < 4000; ++round) {
+    const std::string text = random.Text();
+    MathError = false;
+    const auto tree = CompileFormula(text);
+    if (MathError) continue;
+    const auto flat = FlatFormula::Build(*tree);
+    ASSERT_TRUE(flat) << text;
+    // Block ends, a partly filled last block and a single point.
+    const std::size_t points = std::vector<std::size_t>{1, 63, 64, 65, 150}[round % 5];
+    std::vector<Real6> xs(points), ys(points);
+    std::unique_ptr<bool[]> errors(new bool[points]);
+    std::vector<bool> before(points);
+    for (std::size_t i = 0; i < points; ++i) {
+      xs[i] = random.Point();
+      before[i] = errors[i] = random.Any(0, 7) == 0;
+    }
+    MathError = true;
+    flat->EvaluateEach(xs, ys, {errors.get(), points});
+    ASSERT_TRUE(MathError) << "left as it was";
+    for (std::size_t i = 0; i < points; ++i) {
+      MathError = before[i];
+      const Real6 chain = tree->Evaluate(xs[i]);
+      const bool chain_error = MathError;
+      MathError = before[i];
+      const Real6 single = flat->Evaluate(xs[i]);
+      ASSERT_EQ(single.ToBytes(), chain.ToBytes()) << text << " at " << xs[i].Value();
+      ASSERT_EQ(MathError, chain_error) << text << " at " << xs[i].Value();
+      ASSERT_EQ(ys[i].ToBytes(), chain.ToBytes()) << text << " at " << xs[i].Value();
+      ASSERT_EQ(errors[i], chain_error) << text << " at " << xs[i].Value();
+      failing += chain_error;
+      ++compared;
+    }
+  }
+  // Both kinds of points must have been met in numbers.
+  EXPECT_GT(failing, compared / 10);
+  EXPECT_LT(failing, compared * 9 / 10);
 }
 
 TEST_F(FormulaTest, FlatFormRefusesTreesDeeperThanItsStack) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "formula/real6.h"
 #include "formula/text.h"
@@ -38,6 +40,33 @@ TEST(Real6, PrecisionIsThirtyNineFractionBits) {
   EXPECT_FALSE(Real6::Fits(1e39));
   EXPECT_TRUE(Real6::Fits(1.7e38));
   EXPECT_EQ(Real6(1e300), Real6::Max());  // saturates instead of overflowing
+}
+
+// Rounding half to even by comparing the dropped bits with a half.
+std::uint64_t RoundedByComparison(std::uint64_t bits) {
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << 13) - 1;
+  const std::uint64_t low = bits & kMask;
+  bits &= ~kMask;
+  if (low > 0x1000 || (low == 0x1000 && (bits >> 13 & 1))) bits += kMask + 1;
+  return bits;
+}
+
+TEST(Real6, RoundingOnTheBitPatternIsHalfToEven) {
+  // Every pattern of the dropped bits and the lowest kept one, under high bits that carry
+  // into the exponent, the sign and beyond.
+  for (const std::uint64_t high :
+       {std::uint64_t{0}, std::uint64_t{0x3FF0000000000000}, std::uint64_t{0x3FFFFFFFFFFFC000},
+        std::uint64_t{0x7FFFFFFFFFFFC000}, std::uint64_t{0xFFFFFFFFFFFFC000}}) {
+    for (std::uint64_t low = 0; low < 1 << 14; ++low) {
+      const std::uint64_t bits = high | low;
+      ASSERT_EQ(real6_detail::RoundedBits(bits), RoundedByComparison(bits)) << bits;
+    }
+  }
+  std::mt19937_64 random(14);
+  for (int i = 0; i < 1000000; ++i) {
+    const std::uint64_t bits = random();
+    ASSERT_EQ(real6_detail::RoundedBits(bits), RoundedByComparison(bits)) << bits;
+  }
 }
 
 struct NumCase {

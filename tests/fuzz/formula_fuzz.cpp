@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,17 @@ void ExerciseText(const std::string& text) {
   f::MathError = false;
   const auto formula = f::CompileFormula(text);
   const auto flat = f::FlatFormula::Build(*formula);
-  for (double x : {-2.5, 0.0, 1.0, 3.0}) {
+  const f::Real6 xs[] = {-2.5, 0.0, 1.0, 3.0};
+  f::Real6 block_values[std::size(xs)];
+  bool block_errors[std::size(xs)] = {};
+  if (flat) flat->EvaluateEach(xs, block_values, block_errors);
+  for (std::size_t i = 0; i < std::size(xs); ++i) {
     f::MathError = false;
-    const f::Real6 tree_value = formula->Evaluate(x);
+    const f::Real6 tree_value = formula->Evaluate(xs[i]);
     const bool tree_error = f::MathError;
     f::MathError = false;
-    if (flat && (flat->Evaluate(x) != tree_value || f::MathError != tree_error)) std::abort();
+    if (flat && (flat->Evaluate(xs[i]) != tree_value || f::MathError != tree_error)) std::abort();
+    if (flat && (block_values[i] != tree_value || block_errors[i] != tree_error)) std::abort();
   }
   f::MathError = false;
   const f::Text255 first = formula->Derive();

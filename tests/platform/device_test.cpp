@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <vector>
 
 #include "device_fixture.h"
@@ -216,6 +217,73 @@ TEST_F(DeviceTest, SavedRectangleBeyondTheScreenReadsZeroAndShortBlocksAreRefuse
   EXPECT_FALSE(dev.SaveRect(632, 0, 647, 0, small));
   EXPECT_FALSE(dev.RestoreRect(0, 0, small, 0));
   EXPECT_FALSE(dev.RestoreRect(0, 0, std::span<const std::uint8_t>(block.data(), 3), 0));
+}
+
+// The block as the per-pixel definition reads it: ReadPixel (0 off the screen) into planes.
+std::vector<std::uint8_t> PixelByPixelBlock(const GraphicsDevice& dev, int x1, int y1, int w,
+                                            int h) {
+  const int n = (w + 7) / 8;
+  std::vector<std::uint8_t> block(4 + static_cast<std::size_t>(h) * 4 * n, 0);
+  block[0] = static_cast<std::uint8_t>((w - 1) & 0xFF);
+  block[1] = static_cast<std::uint8_t>((w - 1) >> 8);
+  block[2] = static_cast<std::uint8_t>((h - 1) & 0xFF);
+  block[3] = static_cast<std::uint8_t>((h - 1) >> 8);
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; ++col) {
+      const int colour = dev.ReadPixel(x1 + col, y1 + row);
+      for (int plane = 0; plane < 4; ++plane) {
+        if (colour >> plane & 1) block[4 + (row * 4 + plane) * n + col / 8] |= 0x80 >> (col % 8);
+      }
+    }
+  }
+  return block;
+}
+
+TEST_F(DeviceTest, SavedAndRestoredRectanglesMatchThePixelByPixelDefinition) {
+  std::mt19937 random(14);
+  const auto any = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  for (int round = 0; round < 300; ++round) {
+    dev.Reset();
+    for (int i = 0; i < 40; ++i) {
+      dev.SetFill(1, any(0, 15));
+      dev.FillRect(any(0, 639), any(0, 479), any(0, 639), any(0, 479));
+    }
+    for (int i = 0; i < 2000; ++i) dev.SetPixel(any(0, 639), any(0, 479), any(0, 15));
+    const int vx = any(0, 600), vy = any(0, 440);
+    dev.SetClipView(vx, vy, any(vx, 639), any(vy, 479), any(0, 1) == 1);
+    const int x1 = any(-700, 660), y1 = any(-500, 500), w = any(1, 120), h = any(1, 40);
+    std::vector<std::uint8_t> block(dev.SaveRectSize(x1, y1, x1 + w - 1, y1 + h - 1));
+    ASSERT_TRUE(dev.SaveRect(x1 + w - 1, y1, x1, y1 + h - 1, block));
+    ASSERT_EQ(block, PixelByPixelBlock(dev, x1, y1, w, h)) << round;
+
+    // Restoring, with random padding bits, somewhere else in a random mode.
+    for (std::size_t i = 4; i < block.size(); ++i)
+      block[i] = static_cast<std::uint8_t>(any(0, 255));
+    const int rx = any(-200, 660), ry = any(-100, 500), mode = any(0, 4);
+    const std::vector<std::uint8_t> before(dev.PagePixels(0).begin(), dev.PagePixels(0).end());
+    ASSERT_TRUE(dev.RestoreRect(rx, ry, block, mode));
+    const ClipView view = dev.CurrentClipView();
+    const int n = (w + 7) / 8;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const int col = x - view.x1 - rx, row = y - view.y1 - ry;
+        const bool inside =
+            col >= 0 && col < w && row >= 0 && row < h &&
+            (!view.clip || (x <= view.x2 && y <= view.y2 && x >= view.x1 && y >= view.y1));
+        int expected = before[y * 640 + x];
+        if (inside) {
+          int c = 0;
+          for (int plane = 0; plane < 4; ++plane)
+            c |= (block[4 + (row * 4 + plane) * n + col / 8] >> (7 - col % 8) & 1) << plane;
+          const int modes[5] = {c, expected ^ c, expected | c, expected & c, ~c & 15};
+          expected = modes[mode];
+        }
+        ASSERT_EQ(dev.PagePixels(0)[y * 640 + x], expected) << round << ' ' << x << ' ' << y;
+      }
+    }
+  }
 }
 
 TEST_F(DeviceTest, PlaneWritesGiveTheSamePixelsAsSetPixel) {

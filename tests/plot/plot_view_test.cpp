@@ -236,6 +236,24 @@ TEST_F(PlotViewTest, YLabelsAreWholeMultiplesOfTheStep) {
   }
 }
 
+TEST_F(PlotViewTest, FullRepaintSavesTheWholePicture) {
+  plot->DrawGrid(true);
+  plot->ToggleLabels();
+  for (const char* text : {"SIN(X)*5", "X^2-4", "LN(X)"}) Draw(text);
+  plot->AppendPoint(-5.0, 2.0);
+  plot->AppendPoint(5.0, -3.0);
+  RangeRecord marks;
+  plot->GetMarksRange(marks);
+  marks.stepx = 2.0;
+  plot->SetMarksRange(marks);
+  plot->Draw();
+  const auto full = ViewPixels();
+  EXPECT_EQ(At(plot->ScreenX(-5.0), plot->ScreenY(2.0)), kCurve);
+  toolkit::FillArea(10, 10, 600, 400, 3);
+  plot->Draw();
+  EXPECT_EQ(ViewPixels(), full);
+}
+
 TEST_F(PlotViewTest, LnIsDrawnOnlyRightOfTheYAxis) {
   Draw("LN(X)");
   EXPECT_EQ(CountInView(kCurve, 11, 11, 307, 399), 0);

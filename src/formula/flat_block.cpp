@@ -1,0 +1,480 @@
+// The flat form evaluated for a block of points at once: each step runs over the whole
+// block, so that the arithmetic of many points goes through vector instructions. Steps
+// without a block form here run point by point through the scalar routines, with
+// MathError standing for the point's own flag.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "formula/evaluation.h"
+#include "formula/flat_formula.h"
+
+namespace vdx::formula {
+namespace {
+
+using evaluation::JoinBy;
+
+// Every value on the stack is a Real6 (finite, on its grid) and so is x. Each sum,
+// product, square root or quotient (by a nonzero divisor) of such values is a finite
+// double far below the double range's end, so rounding it cannot carry into the top of
+// the exponent, and the exponent tests of Real6 become these magnitude comparisons.
+constexpr double kSmallest = 0x1p-128;  // the least Real6 exponent's lowest value
+constexpr double kTooLarge = 0x1p127;   // just beyond the greatest Real6
+const double kLargest = Real6::Max().Value();
+const double kNegligible = evaluation::kNegligible.Value();
+const double kProductBound = evaluation::kProductBound.Value();
+const double kTinyBase = Real6(1e-7).Value();
+const double kSqrBound = Real6(1e15).Value();
+const double kPowerHigh = std::exp(27.5);
+const double kPowerLow = std::exp(-27.5);
+
+// Built-in function tokens with a block form.
+enum Builtin : std::uint8_t {
+  kAbs = 7,
+  kSqrt = 9,
+  kSqr = 10,
+  kLn = 12,
+  kSin = 13,
+  kCos = 17,
+  kArcTan = 22
+};
+
+// The flag as a whole number: a bool would keep the loops from being vectorised.
+struct Outcome {
+  double value;
+  std::int64_t failed;
+};
+
+// The helpers are forced inline so that each processor variant of the block loop gets
+// them compiled for its own instructions.
+[[gnu::always_inline]] inline double RoundedBits(double v) {
+  return std::bit_cast<double>(real6_detail::RoundedBits(std::bit_cast<std::uint64_t>(v)));
+}
+
+// Real6(v) for a finite v.
+[[gnu::always_inline]] inline double Rounded(double v) {
+  const double r = RoundedBits(v);
+  const double m = std::fabs(r);
+  return m < kSmallest ? 0.0 : m >= kTooLarge ? std::copysign(kLargest, v) : r;
+}
+
+// Real6::Checked(v) for a finite v, with 0 for a failure.
+[[gnu::always_inline]] inline Outcome Checked(double v) {
+  const double r = RoundedBits(v);
+  const double m = std::fabs(r);
+  const std::int64_t failed = m >= kTooLarge;
+  return {(failed | (m < kSmallest)) ? 0.0 : r, failed};
+}
+
+[[gnu::always_inline]] inline double Significant(double v) {
+  return std::fabs(v) < kNegligible ? 0.0 : v;
+}
+
+// A negated Real6 is never a negative zero.
+[[gnu::always_inline]] inline double Negated(double v) {
+  return 0.0 - v;
+}
+
+// keep where the point's flag (0 or 1) is set, else v.
+[[gnu::always_inline]] inline double Select(std::int64_t flag, double keep, double v) {
+  return flag ? keep : v;
+}
+
+[[gnu::always_inline]] inline Outcome Add(double v, double w) {
+  return Checked(Significant(v) + Significant(w));
+}
+
+// Neither the bound nor the product needs the range tests: a significant |v| >= 1e-9
+// keeps 2147483647 / |v| inside the range, and a product within the bound lies far below
+// its end (and is 0 or at least 1e-18).
+[[gnu::always_inline]] inline Outcome Multiply(double v, double w) {
+  v = Significant(v);
+  w = Significant(w);
+  const double magnitude = std::fabs(v);
+  const std::int64_t over =
+      (magnitude != 0.0) & !(std::fabs(w) < RoundedBits(kProductBound / magnitude));
+  const double r = RoundedBits(v * w);
+  const double product = std::fabs(r) < kSmallest ? 0.0 : r;
+  return {over ? v : product, over};
+}
+
+[[gnu::always_inline]] inline Outcome Divide(double v, double w) {
+  v = Significant(v);
+  w = Significant(w);
+  const Outcome q = Checked(v / w);
+  const std::int64_t by_zero = w == 0.0;
+  return {by_zero ? 0.0 : q.value, by_zero | q.failed};
+}
+
+template <char Op>
+[[gnu::always_inline]] inline Outcome Join(double v, double w) {
+  if constexpr (Op == '+') return Add(v, w);
+  if constexpr (Op == '*') return Multiply(v, w);
+  if constexpr (Op == '/') return Divide(v, w);
+}
+
+Real6 AsReal6(double v) {
+  return std::bit_cast<Real6>(v);
+}
+
+// The second operand of a join: a block of values or one constant; and its failures.
+struct Constant {
+  double value;
+  double operator[](int) const { return value; }
+};
+struct NoFailures {
+  std::int64_t operator[](int) const { return 0; }
+};
+
+// PowerByInteger(base[i], n) for significant bases and n != 0: the same multiplications
+// MultipliedPower makes, one pass over the block each. The power and its reciprocal lie
+// within e^-27.5 and e^27.5 where they are used, so rounding them needs no range test.
+[[gnu::always_inline]] inline void PowerBlock(const double* base, int n, double* out,
+                                              std::int64_t* failed, int count) {
+  double result[FlatFormula::kBlock];
+  double square[FlatFormula::kBlock];
+  for (int i = 0; i < count; ++i) {
+    result[i] = 1.0;
+    square[i] = std::fabs(base[i]);
+  }
+  for (int e = n < 0 ? -n : n; e != 0; e >>= 1) {
+    if (e & 1)
+      for (int i = 0; i < count; ++i) result[i] *= square[i];
+    if (e > 1)
+      for (int i = 0; i < count; ++i) square[i] *= square[i];
+  }
+  // Flags as whole numbers, so that the loop keeps to one lane width.
+  const std::int64_t odd = n & 1;
+  const std::int64_t negative_exponent = n < 0;
+  for (int i = 0; i < count; ++i) {
+    const double magnitude = result[i];
+    const std::int64_t tiny = !(std::fabs(base[i]) > kTinyBase);
+    const std::int64_t out_of_range = (magnitude > kPowerHigh) | (magnitude < kPowerLow);
+    const double r = RoundedBits(n > 0 ? magnitude : 1.0 / magnitude);
+    const double power = Select(static_cast<std::int64_t>(base[i] < 0) & odd, Negated(r), r);
+    out[i] = Select(tiny | out_of_range, 0.0, power);
+    failed[i] = (tiny & negative_exponent) | (~tiny & out_of_range);
+  }
+}
+
+// top joined with w where the point has not failed; failing to compute w fails it too.
+// The blocks never overlap; saying so lets the loop be vectorised.
+template <char Op, typename Operand, typename Failures>
+[[gnu::always_inline]] inline void JoinWhereClearLoop(double* __restrict top,
+                                                      std::int64_t* __restrict failed, int count,
+                                                      Operand w, Failures w_failed) {
+  for (int i = 0; i < count; ++i) {
+    const Outcome r = Join<Op>(top[i], w[i]);
+    top[i] = Select(failed[i], top[i], r.value);
+    failed[i] |= r.failed | w_failed[i];
+  }
+}
+
+// The chain's value below joined with the rest's value on top, but where the point
+// skipped the rest: there the value below stays and so does the error.
+template <char Op>
+[[gnu::always_inline]] inline void JoinRestLoop(double* __restrict below,
+                                                const double* __restrict top,
+                                                const std::int64_t* __restrict skip,
+                                                std::int64_t* __restrict failed, int count) {
+  for (int i = 0; i < count; ++i) {
+    const Outcome r = Join<Op>(below[i], top[i]);
+    below[i] = Select(skip[i], below[i], r.value);
+    failed[i] |= skip[i] | r.failed;
+  }
+}
+
+}  // namespace
+
+// The points of one block and the evaluation's stack for each of them.
+// Invariants: count <= kBlock points are in use; values[1..depth] is every point's stack;
+// each flag is 0 or 1; skipping holds a mask per pending skip.
+struct FlatFormula::Block {
+  int count;
+  alignas(64) double x[kBlock];
+  alignas(64) double operand[kBlock];
+  alignas(64) std::int64_t failed[kBlock];
+  alignas(64) std::int64_t operand_failed[kBlock];
+  alignas(64) double values[kMaxBlockStack + 1][kBlock];
+  // For each pending skip, the points that skip the rest of their chain there.
+  alignas(64) std::int64_t skipping[kMaxBlockStack][kBlock];
+
+  // A step through the scalar routines, with MathError standing for the point's flag.
+  template <typename Step>
+  void PointByPoint(Step step) {
+    for (int i = 0; i < count; ++i) {
+      MathError = failed[i] != 0;
+      step(i);
+      failed[i] = MathError;
+    }
+  }
+  template <typename F>
+  [[gnu::always_inline]] void Apply(double* top, F f) {
+    for (int i = 0; i < count; ++i) {
+      const Outcome r = f(top[i]);
+      top[i] = r.value;
+      failed[i] |= r.failed;
+    }
+  }
+  template <char Op, typename Operand, typename Failures = NoFailures>
+  [[gnu::always_inline]] void JoinWhereClear(double* top, Operand w, Failures w_failed = {}) {
+    JoinWhereClearLoop<Op>(top, failed, count, w, w_failed);
+  }
+  template <char Op>
+  [[gnu::always_inline]] void JoinRest(double* below, const double* top, const std::int64_t* skip) {
+    JoinRestLoop<Op>(below, top, skip, failed, count);
+  }
+  [[gnu::always_inline]] void SignedX(bool negated, double* out) {
+    for (int i = 0; i < count; ++i) out[i] = negated ? Negated(x[i]) : x[i];
+  }
+  // PowerByInteger(Significant(v[i]), n) into operand and operand_failed. Every step
+  // that uses it runs only where the flag is clear, so that x^0 clearing it changes nothing.
+  [[gnu::always_inline]] void Power(const double* v, int n) {
+    if (n == 0) {
+      std::fill(operand, operand + count, 1.0);
+      std::fill(operand_failed, operand_failed + count, 0);
+      return;
+    }
+    for (int i = 0; i < count; ++i) operand[i] = Significant(v[i]);
+    PowerBlock(operand, n, operand, operand_failed, count);
+  }
+  // ±x to the power n, into operand and operand_failed.
+  [[gnu::always_inline]] void XPower(bool negated, int n) {
+    SignedX(negated, operand);
+    Power(operand, n);
+  }
+  // top becomes the power in operand where the flag is clear.
+  [[gnu::always_inline]] void TakePowerWhereClear(double* top) {
+    for (int i = 0; i < count; ++i) {
+      top[i] = Select(failed[i], top[i], operand[i]);
+      failed[i] |= operand_failed[i];
+    }
+  }
+};
+
+int FlatFormula::StackDepth() const {
+  int depth = 0, deepest = 0;
+  for (const Instruction& in : code_) {
+    switch (in.step) {
+      case Step::kPushValue:
+      case Step::kPushX:
+      case Step::kPushXPower:
+      case Step::kPushFamily:
+      case Step::kPushConstant:
+        deepest = std::max(deepest, ++depth);
+        break;
+      case Step::kPop:
+      case Step::kAdd:
+      case Step::kMultiply:
+      case Step::kDivide:
+      case Step::kPower:
+        --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return deepest;
+}
+
+// An AVX2 variant where the processor has it, chosen when the program starts.
+[[gnu::target_clones("avx2", "default")]] void FlatFormula::EvaluateBlock(Block& b) const {
+  const int n = b.count;
+  int depth = 0;
+  int skips = 0;
+  const Instruction* const begin = code_.data();
+  const Instruction* const end = begin + code_.size();
+  for (const Instruction* in = begin; in != end; ++in) {
+    double* top = b.values[depth];
+    switch (in->step) {
+      case Step::kPushValue:
+        std::fill(b.values[depth + 1], b.values[depth + 1] + n, in->value.Value());
+        ++depth;
+        break;
+      case Step::kPushX:
+        std::copy(b.x, b.x + n, b.values[++depth]);
+        break;
+      case Step::kPushXPower: {
+        double* v = b.values[++depth];
+        b.XPower(in->negated, in->count);
+        b.SignedX(in->negated, v);
+        b.TakePowerWhereClear(v);
+        break;
+      }
+      case Step::kPushFamily:
+        std::fill(b.values[depth + 1], b.values[depth + 1] + n,
+                  evaluation::FamilyConstant(in->token).Value());
+        ++depth;
+        break;
+      case Step::kPop:
+        --depth;
+        break;
+      case Step::kPushConstant: {
+        double* v = b.values[++depth];
+        for (int i = 0; i < n; ++i) {
+          v[i] = b.failed[i] ? in->value_after_error.Value() : in->value.Value();
+          b.failed[i] = b.failed[i] ? in->fails_after_error : in->fails;
+        }
+        break;
+      }
+      case Step::kFunction:
+        switch (in->token) {
+          case kAbs:
+            b.Apply(top, [](double u) { return Outcome{std::fabs(u), false}; });
+            break;
+          case kSqrt:
+            b.Apply(top, [](double u) {
+              return u < 0 ? Outcome{0.0, true} : Outcome{Rounded(std::sqrt(u)), false};
+            });
+            break;
+          case kSqr:
+            b.Apply(top, [](double u) {
+              const bool beyond = u < -kSqrBound || u > kSqrBound;
+              return beyond ? Outcome{0.0, true} : Outcome{Rounded(u * u), false};
+            });
+            break;
+          case kLn:
+            b.Apply(top, [](double u) {
+              return u > 0 ? Outcome{Rounded(std::log(u)), false} : Outcome{0.0, true};
+            });
+            break;
+          case kSin:
+            b.Apply(top, [](double u) { return Outcome{Rounded(std::sin(u)), false}; });
+            break;
+          case kCos:
+            b.Apply(top, [](double u) { return Outcome{Rounded(std::cos(u)), false}; });
+            break;
+          case kArcTan:
+            b.Apply(top, [](double u) { return Outcome{Rounded(std::atan(u)), false}; });
+            break;
+          default:
+            b.PointByPoint([&](int i) { top[i] = in->function(AsReal6(top[i])).Value(); });
+        }
+        break;
+      case Step::kUserFunction:
+        b.PointByPoint([&](int i) {
+          top[i] = evaluation::CallUserFunction(in->token, AsReal6(top[i])).Value();
+        });
+        break;
+      case Step::kNegate:
+        for (int i = 0; i < n; ++i) top[i] = Negated(top[i]);
+        break;
+      case Step::kSkipIfError: {
+        std::int64_t* skip = b.skipping[skips];
+        std::int64_t all = 1;
+        for (int i = 0; i < n; ++i) {
+          skip[i] = b.failed[i];
+          all &= b.failed[i];
+        }
+        if (all) {
+          in = begin + in->count - 1;
+        } else {
+          ++skips;
+        }
+        break;
+      }
+      case Step::kAdd:
+        b.JoinRest<'+'>(b.values[--depth], top, b.skipping[--skips]);
+        break;
+      case Step::kMultiply:
+        b.JoinRest<'*'>(b.values[--depth], top, b.skipping[--skips]);
+        break;
+      case Step::kDivide:
+        b.JoinRest<'/'>(b.values[--depth], top, b.skipping[--skips]);
+        break;
+      case Step::kPower: {
+        double* below = b.values[--depth];
+        const std::int64_t* skip = b.skipping[--skips];
+        b.PointByPoint([&](int i) {
+          if (skip[i]) {
+            MathError = true;
+          } else {
+            below[i] = JoinBy<'^'>(AsReal6(below[i]), AsReal6(top[i])).Value();
+          }
+        });
+        break;
+      }
+      case Step::kAddValue:
+        b.JoinWhereClear<'+'>(top, Constant{in->value.Value()});
+        break;
+      case Step::kMultiplyValue:
+        b.JoinWhereClear<'*'>(top, Constant{in->value.Value()});
+        break;
+      case Step::kDivideValue:
+        b.JoinWhereClear<'/'>(top, Constant{in->value.Value()});
+        break;
+      case Step::kAddX:
+        b.SignedX(in->negated, b.operand);
+        b.JoinWhereClear<'+'>(top, b.operand);
+        break;
+      case Step::kMultiplyX:
+        b.SignedX(in->negated, b.operand);
+        b.JoinWhereClear<'*'>(top, b.operand);
+        break;
+      case Step::kDivideX:
+        b.SignedX(in->negated, b.operand);
+        b.JoinWhereClear<'/'>(top, b.operand);
+        break;
+      case Step::kAddXPower:
+        b.XPower(in->negated, in->count);
+        b.JoinWhereClear<'+'>(top, b.operand, b.operand_failed);
+        break;
+      case Step::kMultiplyXPower:
+        b.XPower(in->negated, in->count);
+        b.JoinWhereClear<'*'>(top, b.operand, b.operand_failed);
+        break;
+      case Step::kDivideXPower:
+        b.XPower(in->negated, in->count);
+        b.JoinWhereClear<'/'>(top, b.operand, b.operand_failed);
+        break;
+      case Step::kPowerValue:
+      case Step::kPowerX:
+      case Step::kPowerXPower:
+        // The general power stays the maths library's, point by point.
+        b.PointByPoint([&](int i) {
+          if (MathError) return;
+          const Real6 x = AsReal6(in->negated ? Negated(b.x[i]) : b.x[i]);
+          const Real6 w = in->step == Step::kPowerValue ? in->value
+                          : in->step == Step::kPowerX
+                              ? x
+                              : PowerByInteger(evaluation::Significant(x), in->count);
+          top[i] = JoinBy<'^'>(AsReal6(top[i]), w).Value();
+        });
+        break;
+      case Step::kPowerInteger:
+        b.Power(top, in->count);
+        b.TakePowerWhereClear(top);
+        break;
+    }
+  }
+}
+
+void FlatFormula::EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys,
+                               std::span<bool> errors) const {
+  const bool error = MathError;
+  if (max_depth_ > kMaxBlockStack) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      MathError = errors[i];
+      ys[i] = Evaluate(xs[i]);
+      errors[i] = MathError;
+    }
+  } else {
+    Block block;
+    for (std::size_t first = 0; first < xs.size(); first += kBlock) {
+      block.count = static_cast<int>(std::min<std::size_t>(kBlock, xs.size() - first));
+      for (int i = 0; i < block.count; ++i) {
+        block.x[i] = xs[first + i].Value();
+        block.failed[i] = errors[first + i];
+      }
+      EvaluateBlock(block);
+      for (int i = 0; i < block.count; ++i) {
+        ys[first + i] = AsReal6(block.values[1][i]);
+        errors[first + i] = block.failed[i] != 0;
+      }
+    }
+  }
+  MathError = error;
+}
+
+}  // namespace vdx::formula

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "formula/formula.h"
+#include "formula/state.h"
+#include "plot/point_evaluator.h"
+#include "plot_test_support.h"
+
+namespace vdx::plot {
+namespace {
+
+using formula::MathError;
+using formula::Real6;
+
+using WalkEvaluatorTest = testing::PlotTest;
+
+// Walks with jumps off the walk (as bisections make them), back onto it, points brought
+// in ahead and requests with the flag already set: every point as evaluating it alone
+// gives it.
+TEST_F(WalkEvaluatorTest, EveryPointAsEvaluatedAlone) {
+  std::mt19937 random(14);
+  for (const char* text : {"LN(X)*X^2", "1/(X-0.5)", "SQRT(X)+E^(-X^2/2)"}) {
+    const auto f = formula::CompileFormula(text);
+    const Real6 h = 0.125;
+    WalkEvaluator walk(*f, h);
+    Real6 x = -3.0;
+    for (int i = 0; i < 400; ++i) {
+      const int what = std::uniform_int_distribution<int>(0, 19)(random);
+      Real6 at = x;
+      if (what == 0) at = x + Real6(0.01);     // off the walk
+      if (what == 1) x = x - Real6(2.0);       // back to points passed already
+      if (what == 2) at = x = x + Real6(0.3);  // a new walk
+      if (what == 4) {  // a bisection's midpoints ahead, which the walk then passes
+        const Real6 mids[] = {at, at + Real6(0.05), at + Real6(0.1)};
+        walk.Prefetch(mids);
+      }
+      const bool before = what == 3;
+      MathError = before;
+      const Real6 alone = f->Evaluate(at);
+      const bool alone_error = MathError;
+      MathError = before;
+      const Real6 walked = walk(at);
+      ASSERT_EQ(walked.ToBytes(), alone.ToBytes()) << text << " at " << at.Value();
+      ASSERT_EQ(MathError, alone_error) << text << " at " << at.Value();
+      if (at == x) x += h;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vdx::plot
