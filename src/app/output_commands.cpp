@@ -154,8 +154,7 @@ void OnIntegrateOption(MainApplication& app) {
   else
     app.Codes->Add(name, code);
   auto* list = FindOnPage<tk::ListBox>(app.Notebook(), page::kOptions, options::kCodeList);
-  if (list && (!list->FirstNode || !list->FirstNode->FindText(name)))
-    list->AddNodes(tk::NewNode(name, nullptr));
+  if (list) AddUnlisted(*list, name);
 }
 
 void OnPrintReport(MainApplication& app) {
