@@ -114,6 +114,25 @@ TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
   }
 }
 
+// Without a section checked the report is its header; LPT2 chosen in the dialog takes it.
+TEST_F(PrintGraphTest, AReportWithoutSectionsIsItsHeaderOnThePortChosen) {
+  Start("wait 300\nkey Alt+2\nwait 300\nkey Alt+O\n");
+  platform::ResetSpoolTargets();
+  formula::Text255 text("x^2-4");
+  app->Plot().AddFunction(text);
+  SetFieldText(app->Notebook(), page::kAnalysis, 147, "X^2-4");
+  SetFieldText(app->Notebook(), page::kAnalysis, 148, "2*X");
+  SetFieldText(app->Notebook(), page::kAnalysis, 149, "2");
+  toolkit::Event().Command = 219;
+  app->HandleCommand();
+  std::ifstream in("LPT2.PRN", std::ios::binary);
+  const std::string spooled{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(spooled,
+            "Kurvendiskussion der Funktion y=X^2-4\r\nim Bereich von x=-10.0000 bis x= 10.0000\r\n"
+            "\r\n\r\nf'(x) =2*X\r\nf''(x)=2\r\n\r\n\r\n");
+  EXPECT_FALSE(fs::exists("LPT1.PRN"));
+}
+
 // A port that cannot be opened: the report, the graph and the help text each say so in a
 // box (the script's last key closes it) and print nothing.
 TEST_F(PrintGraphTest, APortThatCannotBeOpenedIsReported) {
