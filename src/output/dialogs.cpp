@@ -677,4 +677,8 @@ void ShowMessage(std::string_view utf8Text) {
   tk::Event().PendingCommand = 0;
 }
 
+void ShowPrinterUnavailable() {
+  ShowMessage("Drucker nicht bereit\n" + PrinterPort());
+}
+
 }  // namespace vdx::output

@@ -143,5 +143,7 @@ void RunModal(toolkit::Window& dialog);
 
 // A message box of one OK button with the text, run until it is pressed.
 void ShowMessage(std::string_view utf8Text);
+// The box for a printer port that cannot be opened or lost what it was sent, naming it.
+void ShowPrinterUnavailable();
 
 }  // namespace vdx::output
