@@ -630,7 +630,8 @@ std::unique_ptr<tk::Window> MakePrinterDialog() {
 namespace {
 constexpr std::size_t kMessageColumns = 46;
 
-// Lines of text in the default font; the last one cut at its front to fit the box.
+// Lines of text in the default font. Invariant: at most three lines, none wider than the box
+// (a longer one is cut at its front, so a file name keeps its end).
 class MessageLines : public tk::View {
  public:
   MessageLines(int x, int y, std::vector<std::string> lines)

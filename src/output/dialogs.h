@@ -33,6 +33,7 @@ enum class FileMode { kSave = 0, kLoad = 1 };
 // The base of the program's dialogs: a dialog closed by one of its own buttons releases
 // that button while the dialog's own viewport is current, so it is drawn where it stands
 // (the window's Close releases in screen coordinates, which would draw it elsewhere).
+// Invariant: no view of a closed dialog is left pressed.
 class ProgramDialog : public toolkit::Window {
  public:
   using toolkit::Window::Window;
@@ -76,6 +77,8 @@ std::string RunFileDialog(std::string_view title, std::string_view mask, std::st
                           std::string_view defaultName, FileMode mode);
 
 // "Farben ändern": the colour of each interface element, the RGB dialog and palette.dat.
+// Invariant: the panel shows the colour number the bar or the chosen element gave last; the
+// scheme changes only on "Übernehmen" with an element chosen.
 class PaletteEditor : public ProgramDialog {
  public:
   PaletteEditor();
@@ -95,6 +98,7 @@ class PaletteEditor : public ProgramDialog {
 };
 
 // "RGB-Palette": the red, green and blue of one screen colour, changed on the screen at once.
+// Invariant: the component bars and value lines show RgbTable's entry of the bar's colour.
 class ColorDialog : public ProgramDialog {
  public:
   ColorDialog();
@@ -109,7 +113,8 @@ class ColorDialog : public ProgramDialog {
   void ShowComponent(std::uint16_t command, int value);
 };
 
-// "Stichwort suchen": leaves the keyword in ChosenText, empty when cancelled.
+// "Stichwort suchen": leaves the keyword in ChosenText, empty when cancelled. Invariant: the
+// keyword line keeps its text between runs.
 class SearchDialog : public ProgramDialog {
  public:
   SearchDialog();
@@ -118,7 +123,8 @@ class SearchDialog : public ProgramDialog {
 };
 
 // "Drucken": printer type, port, stretch factors and resolution. Leaves the type (1 laser or
-// inkjet, 2 24 needles, 3 9 needles) in CommandInfo, 0 when cancelled.
+// inkjet, 2 24 needles, 3 9 needles) in CommandInfo, 0 when cancelled. Invariant: the
+// settings change only on "{O}K", the port as soon as its button is pressed.
 class PrinterDialog : public ProgramDialog {
  public:
   PrinterDialog();
