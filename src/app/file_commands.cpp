@@ -1,6 +1,7 @@
 #include "app/file_commands.h"
 
 #include <array>
+#include <functional>
 
 #include "app/analysis_page.h"
 #include "app/graph_page.h"
@@ -55,11 +56,7 @@ void ShowRange(tk::Notebook& notebook, std::uint16_t first, int count,
 void AddHistory(tk::Notebook& notebook, std::uint16_t pageNumber, std::uint16_t command,
                 const formula::Text255& text) {
   auto* combo = FindOnPage<tk::ComboBox>(notebook, pageNumber, command);
-  if (!combo || !combo->DropList) return;
-  const tk::StringNode* first = combo->DropList->FirstNode.get();
-  for (const tk::StringNode* node = first; node; node = node->Next.get())
-    if (node->Text == text.view()) return;
-  AddToHistory(notebook, pageNumber, command, text);
+  if (combo && combo->DropList) AddUnlisted(*combo->DropList, text.view());
 }
 
 // The pages show what the loaded plot view holds; the two step switches stay the pages'.
@@ -93,12 +90,17 @@ void RefreshPages(MainApplication& app) {
   SetBoxChecked(notebook, page::kGraph, graph::kLabels, plot.ShowLabels());
 }
 
-void SaveWith(const std::string& name, const char* extension, bool (*write)(const std::string&)) {
+void SaveWith(const std::string& name, const char* extension,
+              const std::function<bool(const std::string&)>& write) {
   const std::string completed = output::CompleteFileName(name, extension);
   if (!write(completed)) ShowFileError(kNotSaved, completed);
 }
 
 }  // namespace
+
+void AddUnlisted(tk::ListBox& list, std::string_view text) {
+  if (!list.FirstNode || !list.FirstNode->FindText(text)) list.AddNodes(tk::NewNode(text, nullptr));
+}
 
 void ShowFileError(const char* what, const std::string& name) {
   output::ShowMessage(std::string(what) + "\n" + name);
@@ -116,8 +118,8 @@ void OnFileCommand(MainApplication& app) {
 }
 
 void SaveDataFile(MainApplication& app, const std::string& name) {
-  const std::string completed = output::CompleteFileName(name, ".DAT");
-  if (!output::WriteDataFile(completed, app.Plot())) ShowFileError(kNotSaved, completed);
+  SaveWith(name, ".DAT",
+           [&](const std::string& path) { return output::WriteDataFile(path, app.Plot()); });
 }
 
 void LoadDataFile(MainApplication& app, const std::string& name) {
@@ -140,10 +142,10 @@ void LoadDataFile(MainApplication& app, const std::string& name) {
 }
 
 void SavePrinterDataFile(MainApplication& app, const std::string& name) {
-  const std::string completed = output::CompleteFileName(name, ".PRN");
-  const bool written = app.Codes ? output::WritePrinterCodeFile(completed, *app.Codes)
-                                 : output::WritePrinterCodeFile(completed, tk::PrinterCodes());
-  if (!written) ShowFileError(kNotSaved, completed);
+  const tk::PrinterCodes none;
+  SaveWith(name, ".PRN", [&](const std::string& path) {
+    return output::WritePrinterCodeFile(path, app.Codes ? *app.Codes : none);
+  });
 }
 
 void LoadPrinterDataFile(MainApplication& app, const std::string& name) {
@@ -158,8 +160,7 @@ void LoadPrinterDataFile(MainApplication& app, const std::string& name) {
   if (!list) return;
   for (const tk::PrinterCodes* entry = app.Codes.get(); entry && entry->Next;
        entry = entry->Next.get()) {
-    if (!list->FirstNode || !list->FirstNode->FindText(entry->Name))
-      list->AddNodes(tk::NewNode(entry->Name, nullptr));
+    AddUnlisted(*list, entry->Name);
   }
   tk::Event().DrawNow = true;
   list->Draw();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "toolkit/list_box.h"
 
 namespace vdx::app {
 
@@ -19,6 +22,9 @@ void SavePrinterDataFile(MainApplication& app, const std::string& name);
 void LoadPrinterDataFile(MainApplication& app, const std::string& name);
 void SaveFunctionsFile(MainApplication& app, const std::string& name);
 void LoadFunctionsFile(MainApplication& app, const std::string& name);
+
+// Adds the text at the end of the list unless the list holds it already.
+void AddUnlisted(toolkit::ListBox& list, std::string_view text);
 
 // The texts of the two message boxes.
 inline constexpr char kNotSaved[] = "Datei konnte nicht gespeichert werden";

@@ -33,8 +33,7 @@ void BuildHelpPage(tk::Notebook& notebook) {
     notebook.InsertIntoPage(std::move(view), page::kHelp);
   };
   add(std::make_unique<tk::Editor>(10, 10, 510, 404, 0, help::kViewer, help::kRows, help::kColumns,
-                                   tk::bars::kVertical | tk::bars::kHorizontal,
-                                   0));
+                                   tk::bars::kVertical | tk::bars::kHorizontal, 0));
   add(PushButton(520, 10, 605, 25, 'S', help::kSearch, "{S}uchen"));
   add(PushButton(520, 30, 605, 45, 'D', help::kPrint, "{D}rucken"));
   add(PushButton(520, 50, 605, 65, 'L', help::kLoad, "{L}aden"));
@@ -80,7 +79,7 @@ void OnHelpPrint(MainApplication& app) {
   tk::Editor* viewer = Viewer(app.Notebook());
   if (tk::Event().CommandInfo == 0 || !viewer) return;
   const auto [first, last] = RowsToPrint(viewer->VOffset, viewer->Rows);
-  if (viewer->PrintRows(first, last) != 0) output::ShowMessage("Drucker nicht bereit");
+  if (viewer->PrintRows(first, last) != 0) output::ShowPrinterUnavailable();
 }
 
 }  // namespace vdx::app

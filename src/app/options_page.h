@@ -40,7 +40,8 @@ void BuildOptionsPage(toolkit::Notebook& notebook);
 void SetOptionsStartValues(toolkit::Notebook& notebook);
 
 // "Neue Funktion": a name and a definition; "{O}k" defines the function and closes, or
-// shows the error box and stays open. Its fields keep their texts between runs.
+// shows the error box and stays open. Invariant: its fields keep their texts between runs;
+// MathError is clear after every command it handled.
 class NewFunctionDialog : public FunctionDialog {
  public:
   NewFunctionDialog();

@@ -34,17 +34,11 @@ namespace tk = toolkit;
 
 namespace {
 
-constexpr char kPortUnavailable[] = "Drucker nicht bereit";
-
 // The printer dialog run; the printer type chosen, 0 when cancelled.
 int AskPrinterType(MainApplication& app) {
   tk::Event().CommandInfo = 0;
   output::RunModal(app.PrinterDialog());
   return tk::Event().CommandInfo;
-}
-
-void ShowPortUnavailable() {
-  output::ShowMessage(std::string(kPortUnavailable) + "\n" + output::PrinterPort());
 }
 
 std::string OptionsText(MainApplication& app, std::uint16_t command) {
@@ -154,8 +148,7 @@ void OnIntegrateOption(MainApplication& app) {
   else
     app.Codes->Add(name, code);
   auto* list = FindOnPage<tk::ListBox>(app.Notebook(), page::kOptions, options::kCodeList);
-  if (list && (!list->FirstNode || !list->FirstNode->FindText(name)))
-    list->AddNodes(tk::NewNode(name, nullptr));
+  if (list) AddUnlisted(*list, name);
 }
 
 void OnPrintReport(MainApplication& app) {
@@ -165,7 +158,7 @@ void OnPrintReport(MainApplication& app) {
   const auto selected = static_cast<std::uint16_t>(analysis::kFunction + request.Selection - 1);
   const formula::Text255 heading(FieldText(app.Notebook(), page::kAnalysis, selected));
   if (!PrintHeader(app, ReportHeader(app, request, heading))) {
-    ShowPortUnavailable();
+    output::ShowPrinterUnavailable();
     return;
   }
   PrintSections(app, request, heading);
@@ -180,7 +173,9 @@ void OnPrintGraph(MainApplication& app) {
   const output::HardcopyResult result = PrintGraph(type, GraphOnScreen(app), printerString);
   platform::MouseShow();
   platform::MouseSelectStatus();
-  if (result == output::HardcopyResult::PortUnavailable) ShowPortUnavailable();
+  if (result == output::HardcopyResult::PortUnavailable ||
+      result == output::HardcopyResult::OutputFailed)
+    output::ShowPrinterUnavailable();
 }
 
 void OnSaveGraphPicture(MainApplication& app) {

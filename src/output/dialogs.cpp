@@ -93,6 +93,11 @@ void ProbeDrives() {
   platform::ChangeDirectory(kept);
 }
 
+void ProgramDialog::Close() {
+  tk::ReleasePressedViews();
+  tk::Window::Close();
+}
+
 void RunModal(tk::Window& dialog) {
   tk::Application* app = tk::Windowing().App;
   if (!app) return;
@@ -114,7 +119,7 @@ constexpr std::uint16_t kLastDrive = 50;
 }  // namespace
 
 FileDialog::FileDialog(std::string_view title)
-    : tk::Window(130, 100, 510, 380, kAllFlags, kAllFlags, title) {}
+    : ProgramDialog(130, 100, 510, 380, kAllFlags, kAllFlags, title) {}
 
 ControlPlace FileDialog::DriveButtonRect(int k) {
   const int x = 220 + 28 * (k % 5);
@@ -258,8 +263,8 @@ std::unique_ptr<tk::StringNode> NodesOf(const std::vector<std::string>& texts) {
 }  // namespace
 
 PaletteEditor::PaletteEditor()
-    : tk::Window(130, 100, 510, 380, kAllFlags, kAllFlags, platform::Utf8ToCp437("Farben ändern")) {
-}
+    : ProgramDialog(130, 100, 510, 380, kAllFlags, kAllFlags,
+                    platform::Utf8ToCp437("Farben ändern")) {}
 
 void PaletteEditor::BuildContents(const std::vector<std::string>& names) {
   CommandNo = dialog_number::kPalette;
@@ -389,7 +394,7 @@ void ShowOnDevice(int c) {
 }
 }  // namespace
 
-ColorDialog::ColorDialog() : tk::Window(150, 120, 490, 360, 33, 33, "RGB-Palette") {
+ColorDialog::ColorDialog() : ProgramDialog(150, 120, 490, 360, 33, 33, "RGB-Palette") {
   BuildContents();
 }
 
@@ -465,7 +470,7 @@ void ColorDialog::RestoreDefaults() {
 // SearchDialog
 
 SearchDialog::SearchDialog()
-    : tk::Window(150, 185, 490, 295, kAllFlags, kAllFlags, "Stichwort suchen") {
+    : ProgramDialog(150, 185, 490, 295, kAllFlags, kAllFlags, "Stichwort suchen") {
   BuildContents();
 }
 
@@ -550,7 +555,8 @@ std::uint16_t ResolutionFor(std::uint16_t typed) {
   return 300;
 }
 
-PrinterDialog::PrinterDialog() : tk::Window(150, 100, 490, 360, kAllFlags, kAllFlags, "Drucken") {
+PrinterDialog::PrinterDialog()
+    : ProgramDialog(150, 100, 490, 360, kAllFlags, kAllFlags, "Drucken") {
   BuildContents();
 }
 
@@ -624,7 +630,8 @@ std::unique_ptr<tk::Window> MakePrinterDialog() {
 namespace {
 constexpr std::size_t kMessageColumns = 46;
 
-// Lines of text in the default font; the last one cut at its front to fit the box.
+// Lines of text in the default font. Invariant: at most three lines, none wider than the box
+// (a longer one is cut at its front, so a file name keeps its end).
 class MessageLines : public tk::View {
  public:
   MessageLines(int x, int y, std::vector<std::string> lines)
@@ -669,6 +676,10 @@ void ShowMessage(std::string_view utf8Text) {
   tk::Event().DrawNow = drawNow;
   tk::Event().Command = 0;
   tk::Event().PendingCommand = 0;
+}
+
+void ShowPrinterUnavailable() {
+  ShowMessage("Drucker nicht bereit\n" + PrinterPort());
 }
 
 }  // namespace vdx::output

@@ -30,6 +30,16 @@ struct ControlPlace {
 
 enum class FileMode { kSave = 0, kLoad = 1 };
 
+// The base of the program's dialogs: a dialog closed by one of its own buttons releases
+// that button while the dialog's own viewport is current, so it is drawn where it stands
+// (the window's Close releases in screen coordinates, which would draw it elsewhere).
+// Invariant: no view of a closed dialog is left pressed.
+class ProgramDialog : public toolkit::Window {
+ public:
+  using toolkit::Window::Window;
+  void Close() override;
+};
+
 // One flag per drive letter A..Z, found by ProbeDrives.
 using DriveTable = std::array<bool, 26>;
 DriveTable& Drives();
@@ -40,7 +50,7 @@ void ProbeDrives();
 // Chooses a file name: a list of the directory's files matching pattern and its folders
 // (choosing one walks into it), a name line and the path shown below. Invariant: after
 // every command it handled, Command is 0.
-class FileDialog : public toolkit::Window {
+class FileDialog : public ProgramDialog {
  public:
   explicit FileDialog(std::string_view title);
   // directory: in code page 437, ending in "/".
@@ -67,7 +77,9 @@ std::string RunFileDialog(std::string_view title, std::string_view mask, std::st
                           std::string_view defaultName, FileMode mode);
 
 // "Farben ändern": the colour of each interface element, the RGB dialog and palette.dat.
-class PaletteEditor : public toolkit::Window {
+// Invariant: the panel shows the colour number the bar or the chosen element gave last; the
+// scheme changes only on "Übernehmen" with an element chosen.
+class PaletteEditor : public ProgramDialog {
  public:
   PaletteEditor();
   // names: the colour scheme's element names in table order.
@@ -86,7 +98,8 @@ class PaletteEditor : public toolkit::Window {
 };
 
 // "RGB-Palette": the red, green and blue of one screen colour, changed on the screen at once.
-class ColorDialog : public toolkit::Window {
+// Invariant: the component bars and value lines show RgbTable's entry of the bar's colour.
+class ColorDialog : public ProgramDialog {
  public:
   ColorDialog();
   virtual void BuildContents();
@@ -100,8 +113,9 @@ class ColorDialog : public toolkit::Window {
   void ShowComponent(std::uint16_t command, int value);
 };
 
-// "Stichwort suchen": leaves the keyword in ChosenText, empty when cancelled.
-class SearchDialog : public toolkit::Window {
+// "Stichwort suchen": leaves the keyword in ChosenText, empty when cancelled. Invariant: the
+// keyword line keeps its text between runs.
+class SearchDialog : public ProgramDialog {
  public:
   SearchDialog();
   virtual void BuildContents();
@@ -109,8 +123,9 @@ class SearchDialog : public toolkit::Window {
 };
 
 // "Drucken": printer type, port, stretch factors and resolution. Leaves the type (1 laser or
-// inkjet, 2 24 needles, 3 9 needles) in CommandInfo, 0 when cancelled.
-class PrinterDialog : public toolkit::Window {
+// inkjet, 2 24 needles, 3 9 needles) in CommandInfo, 0 when cancelled. Invariant: the
+// settings change only on "{O}K", the port as soon as its button is pressed.
+class PrinterDialog : public ProgramDialog {
  public:
   PrinterDialog();
   virtual void BuildContents();
@@ -134,5 +149,7 @@ void RunModal(toolkit::Window& dialog);
 
 // A message box of one OK button with the text, run until it is pressed.
 void ShowMessage(std::string_view utf8Text);
+// The box for a printer port that cannot be opened or lost what it was sent, naming it.
+void ShowPrinterUnavailable();
 
 }  // namespace vdx::output

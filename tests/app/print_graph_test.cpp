@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/page_controls.h"
 #include "app/program_fixture.h"
 #include "formula/text.h"
 #include "output/printer_language.h"  // the test decoders of the printer languages
@@ -109,6 +110,42 @@ TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(job.dots[0].size(), static_cast<std::size_t>(graph.x2 - graph.x1 + 1));
+    ShutdownProgram(std::move(app));
+  }
+}
+
+// Without a section checked the report is its header; LPT2 chosen in the dialog takes it.
+TEST_F(PrintGraphTest, AReportWithoutSectionsIsItsHeaderOnThePortChosen) {
+  Start("wait 300\nkey Alt+2\nwait 300\nkey Alt+O\n");
+  platform::ResetSpoolTargets();
+  formula::Text255 text("x^2-4");
+  app->Plot().AddFunction(text);
+  SetFieldText(app->Notebook(), page::kAnalysis, 147, "X^2-4");
+  SetFieldText(app->Notebook(), page::kAnalysis, 148, "2*X");
+  SetFieldText(app->Notebook(), page::kAnalysis, 149, "2");
+  toolkit::Event().Command = 219;
+  app->HandleCommand();
+  std::ifstream in("LPT2.PRN", std::ios::binary);
+  const std::string spooled{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(spooled,
+            "Kurvendiskussion der Funktion y=X^2-4\r\nim Bereich von x=-10.0000 bis x= 10.0000\r\n"
+            "\r\n\r\nf'(x) =2*X\r\nf''(x)=2\r\n\r\n\r\n");
+  EXPECT_FALSE(fs::exists("LPT1.PRN"));
+}
+
+// A port that cannot be opened: the report, the graph and the help text each say so in a
+// box (the script's last key closes it) and print nothing.
+TEST_F(PrintGraphTest, APortThatCannotBeOpenedIsReported) {
+  for (const std::uint16_t command : {std::uint16_t{219}, std::uint16_t{228}, std::uint16_t{204}}) {
+    SCOPED_TRACE(command);
+    Start("wait 300\nkey Alt+O\nwait 300\nkey Alt+O\n");
+    platform::SetSpoolTarget(1, {"no/such/folder/LPT1.PRN", {}});
+    SetFieldText(app->Notebook(), page::kAnalysis, 147, "x^2-4");
+    toolkit::Event().Command = command;
+    app->HandleCommand();
+    platform::WaitMs(1000);
+    EXPECT_FALSE(platform::KeyWaiting()) << "the box took the second key";
+    EXPECT_FALSE(fs::exists("no"));
     ShutdownProgram(std::move(app));
   }
 }

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/analysis_page.h"
 #include "app/function_dialog.h"
@@ -121,6 +123,17 @@ TEST_F(ProgramTest, TheFirstPictureShowsTheInputPageWithTheStartValues) {
   EXPECT_EQ(Text(page::kAnalysis, 152), "0.1");
   // The title bar is drawn across the top of the screen.
   EXPECT_NE(Pixel(320, 2), Pixel(320, 470));
+}
+
+TEST_F(ProgramTest, AfterTheIntroTheFirstPictureIsTheSameAsWithoutIt) {
+  Start("wait 100000\n", true);
+  EXPECT_GT(platform::NowMs(), 12400u);
+  const auto shown = platform::Device().PagePixels(0);
+  const std::vector<std::uint8_t> afterIntro(shown.begin(), shown.end());
+  ShutdownProgram(std::move(app));
+  Start("wait 100000\n");
+  const auto direct = platform::Device().PagePixels(0);
+  EXPECT_TRUE(std::equal(direct.begin(), direct.end(), afterIntro.begin()));
 }
 
 TEST_F(ProgramTest, AltXEndsTheProgramAndTheShutdownRestoresTheStartPalette) {

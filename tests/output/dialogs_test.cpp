@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "output/file_names.h"
 #include "output/printer_settings.h"
 #include "output_fixture.h"
+#include "toolkit/editor.h"
+#include "toolkit/file_list.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::output {
@@ -122,6 +126,29 @@ TEST_F(DialogTest, TheFileDialogRefusesWildcardsAndFolders) {
     dialog.GetDataOf(10101, name);
     EXPECT_EQ(std::get<std::string>(name), result);
   }
+}
+
+TEST_F(DialogTest, APatternTypedInSaveModeListsItsFiles) {
+  for (const char* name : {"a.txt", "b.TXT", "c.dat"}) std::ofstream(name) << "x";
+  FileDialog dialog("Daten speichern");
+  dialog.BuildContents("", "*.dat");
+  dialog.SetDataOf(10101, std::string("*.txt"));
+  Press(dialog, 10101);
+  auto* list = dynamic_cast<tk::FileListBox*>(dialog.FindByCommand(1));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Mask, "*.txt");
+  std::vector<std::string> files;
+  for (auto* node = list->FirstNode.get(); node; node = node->Next.get())
+    if (node->Text.front() != '<') files.push_back(node->Text);
+  EXPECT_EQ(files, (std::vector<std::string>{"a.txt", "b.TXT"}));
+  // In load mode the line cannot be typed into, and the pattern changes nothing.
+  FileDialog load("Daten laden");
+  load.BuildContents("", "*.dat");
+  auto* line = dynamic_cast<tk::Editor*>(load.FindByCommand(10101));
+  line->ToggleEditable();
+  load.SetDataOf(10101, std::string("*.txt"));
+  Press(load, 10101);
+  EXPECT_EQ(dynamic_cast<tk::FileListBox*>(load.FindByCommand(1))->Mask, "*.dat");
 }
 
 }  // namespace
