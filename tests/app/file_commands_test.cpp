@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -22,6 +23,7 @@
 #include "plot/plot_view.h"
 #include "toolkit/editor.h"
 #include "toolkit/list_box.h"
+#include "toolkit/stream.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::app {
@@ -146,29 +148,43 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
             static_cast<std::streamsize>(bytes.size()));
 }
 
+// A data file whose coordinate system's maxx is its minx: the first 10 after the view's
+// header (the start system runs from -10 to 10) made -10.
+std::vector<std::uint8_t> WithoutArea(std::vector<std::uint8_t> bytes) {
+  toolkit::ObjectStream ten, minusTen;
+  ten.PutReal6(10.0);
+  minusTen.PutReal6(-10.0);
+  const auto found =
+      std::search(bytes.begin(), bytes.end(), ten.Bytes().begin(), ten.Bytes().end());
+  if (found != bytes.end()) std::copy(minusTen.Bytes().begin(), minusTen.Bytes().end(), found);
+  return bytes;
+}
+
 TEST_F(FileCommandTest, AHostileFileShowsTheBoxAndChangesNothing) {
   Start("");
   SaveDataFile(*app, In("good"));
   auto bytes = std::vector<std::uint8_t>(fs::file_size(In("GOOD.DAT")));
   std::ifstream(In("GOOD.DAT"), std::ios::binary)
       .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(bytes.size() / 2);
-  WriteBytes(In("KLASSE.DAT"), bytes);
+  WriteBytes(In("KLASSE.DAT"),
+             std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
   std::mt19937 random(12);
   std::vector<std::uint8_t> noise(777);
   for (auto& b : noise) b = static_cast<std::uint8_t>(random());
   WriteBytes(In("NOISE.FUN"), noise);
   WriteBytes(In("NOISE.PRN"), noise);
   fs::create_directory(In("FOLDER.DAT"));
+  WriteBytes(In("FLAT.DAT"), WithoutArea(bytes));
   ShutdownProgram(std::move(app));
 
   struct Case {
     const char* file;
     void (*load)(MainApplication&, const std::string&);
   };
-  for (const Case& c : {Case{"KLASSE.DAT", LoadDataFile}, Case{"FOLDER.DAT", LoadDataFile},
-                        Case{"MISSING.DAT", LoadDataFile}, Case{"NOISE.FUN", LoadFunctionsFile},
-                        Case{"NOISE.PRN", LoadPrinterDataFile}}) {
+  for (const Case& c :
+       {Case{"KLASSE.DAT", LoadDataFile}, Case{"FOLDER.DAT", LoadDataFile},
+        Case{"MISSING.DAT", LoadDataFile}, Case{"FLAT.DAT", LoadDataFile},
+        Case{"NOISE.FUN", LoadFunctionsFile}, Case{"NOISE.PRN", LoadPrinterDataFile}}) {
     SCOPED_TRACE(c.file);
     Start(kCloseBox);
     formula::DefineFunction("G", "x+1");

@@ -114,7 +114,8 @@ TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
   }
 }
 
-// Without a section checked the report is its header; LPT2 chosen in the dialog takes it.
+// Without a section checked the report is its codes and its header; LPT2 chosen in the
+// dialog takes it.
 TEST_F(PrintGraphTest, AReportWithoutSectionsIsItsHeaderOnThePortChosen) {
   Start("wait 300\nkey Alt+2\nwait 300\nkey Alt+O\n");
   platform::ResetSpoolTargets();
@@ -123,11 +124,17 @@ TEST_F(PrintGraphTest, AReportWithoutSectionsIsItsHeaderOnThePortChosen) {
   SetFieldText(app->Notebook(), page::kAnalysis, 147, "X^2-4");
   SetFieldText(app->Notebook(), page::kAnalysis, 148, "2*X");
   SetFieldText(app->Notebook(), page::kAnalysis, 149, "2");
+  // Two named codes in the printer string go first, in its order; an unknown name sends none.
+  app->Codes->Add("FETT", "#27,E");
+  app->Codes->Add("KLEIN", "#15");
+  SetFieldText(app->Notebook(), page::kOptions, 218, "klein,fett,breit");
   toolkit::Event().Command = 219;
   app->HandleCommand();
   std::ifstream in("LPT2.PRN", std::ios::binary);
   const std::string spooled{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(spooled,
+            "\x0f\x1b"
+            "E"
             "Kurvendiskussion der Funktion y=X^2-4\r\nim Bereich von x=-10.0000 bis x= 10.0000\r\n"
             "\r\n\r\nf'(x) =2*X\r\nf''(x)=2\r\n\r\n\r\n");
   EXPECT_FALSE(fs::exists("LPT1.PRN"));
