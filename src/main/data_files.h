@@ -10,12 +10,16 @@
 namespace vdx::program {
 
 // The folder (ending in "/") that holds the program's own data file name: the driver path
-// first, then the installed data folder, then the source tree's assets; empty when none
+// first, then the data folder of the prefix the program runs from, the configured install
+// folder, and for a program in the build tree the source tree's assets; empty when none
 // has it. The working directory is the caller's to try first.
 std::string FindDataFolder(std::string_view driverPath, const std::string& name);
 
-// The icon as the screen shows it in the default palette, enlarged by scale: 0xRRGGBB,
-// row by row.
-std::vector<std::uint32_t> IconRgb(const toolkit::IconImage& icon, int scale);
+// The icon as the screen shows it in the default palette, scaled with nearest neighbour to
+// width x height: 0xRRGGBB, row by row.
+std::vector<std::uint32_t> IconRgb(const toolkit::IconImage& icon, int width, int height);
+inline std::vector<std::uint32_t> IconRgb(const toolkit::IconImage& icon, int scale) {
+  return IconRgb(icon, icon.Width() * scale, icon.Height() * scale);
+}
 
 }  // namespace vdx::program
