@@ -13,7 +13,7 @@ test_packages=(
   libgtest-dev libbenchmark-dev libmuparser-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils xdotool libgl1-mesa-dri imagemagick netpbm
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db time
 )
 
 case ${1:-test} in
