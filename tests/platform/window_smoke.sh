@@ -84,8 +84,11 @@ echo "idle CPU: $((percent / 100)).$(printf %02d $((percent % 100))) % of a core
 if (( percent >= 200 )); then echo "idle wait uses too much CPU"; status=1; fi
 [[ -z $program ]] && exit $status
 
-# The window program at scale 1, so window pixels are picture pixels.
-(cd "$work" && exec "$program" --no-intro --scale 1 >"$work/program.log" 2>&1) &
+# The window program at scale 1, so window pixels are picture pixels. Under the sanitizers
+# its leak check is off: SDL unloads the X11 and D-Bus libraries it loaded, and what they
+# keep at exit can no longer be named; the headless runs check the program's own memory.
+(cd "$work" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+  exec "$program" --no-intro --scale 1 >"$work/program.log" 2>&1) &
 probe_pid=$!
 wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$probe_pid" | head -1)
 xdotool windowfocus --sync "$wid"
