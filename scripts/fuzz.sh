@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVDX_FUZZ=ON -DVDX_BENCH=OFF >/dev/null
-cmake --build "$root/build-fuzz" -j"$(nproc)" --target formula_fuzz files_fuzz
+cmake --build "$root/build-fuzz" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target formula_fuzz files_fuzz
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 mkdir -p "$corpus/formula" "$corpus/files"

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need.
+# Installs the Debian packages that are missing: setup.sh run installs what building and
+# running the program needs, setup.sh (or setup.sh test) also what the tests, the
+# benchmarks, the sanitizer and fuzzing builds and the window smoke test need.
 set -euo pipefail
 
-packages=(
+run_packages=(
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
-  clang libclang-rt-14-dev
   libsdl2-dev libpng-dev zlib1g-dev
   console-data hershey-fonts-data
-  xvfb xauth x11-utils xdotool libgl1-mesa-dri imagemagick netpbm
 )
+test_packages=(
+  libgtest-dev libbenchmark-dev libmuparser-dev
+  clang libclang-rt-dev
+  xvfb xauth x11-utils xdotool libgl1-mesa-dri imagemagick netpbm
+  desktop-file-utils appstream man-db time
+)
+
+case ${1:-test} in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

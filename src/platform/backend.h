@@ -32,6 +32,9 @@ class Backend {
   virtual void Sleep(int ms, InputSink& sink) = 0;
   virtual std::uint64_t NowMs() const = 0;
   virtual void WarpPointer(int x, int y) = 0;
+  // Keeps the real pointer within framebuffer pixels x1..x2, y1..y2 where the display can;
+  // the services clamp the position they report either way.
+  virtual void ConfinePointer(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
   virtual void SetPointerVisible(bool visible) = 0;
 };
 

@@ -118,6 +118,7 @@ void ResetServices() {
 void MouseReset() {
   Services& s = State();
   s.range = {0, 0, GraphicsDevice::kWidth - 1, GraphicsDevice::kHeight - 1};
+  s.backend->ConfinePointer(s.range.x1, s.range.y1, s.range.x2, s.range.y2);
   s.statusSelected = false;
   s.visible = false;
   s.backend->SetPointerVisible(false);
@@ -172,6 +173,7 @@ void MouseSetRange(int x1, int y1, int x2, int y2) {
   s.statusSelected = false;
   s.range = {std::clamp(x1, 0, maxX), std::clamp(y1, 0, maxY), std::clamp(x2, 0, maxX),
              std::clamp(y2, 0, maxY)};
+  s.backend->ConfinePointer(s.range.x1, s.range.y1, s.range.x2, s.range.y2);
   s.PointerMoved(s.liveX, s.liveY);
 }
 

@@ -155,6 +155,17 @@ TEST_F(ScriptTest, RightClickAndRangeConfinement) {
   EXPECT_EQ(m.y, 200);
 }
 
+TEST_F(ScriptTest, KeysTheProgramDoesNotReadDoNotStopTheScript) {
+  // Typed while the program waits for a click: the click after them still comes.
+  Run("text abc\nclick 100 50\n");
+  MouseSelectStatus();
+  MouseState m{};
+  for (int i = 0; i < 100000 && m.buttons == 0 && !QuitRequested(); ++i) m = MousePoll();
+  EXPECT_EQ(m.buttons, 1);
+  EXPECT_EQ(m.x, 100);
+  EXPECT_TRUE(KeyWaiting());
+}
+
 TEST_F(ScriptTest, WaitAdvancesTheVirtualClockAtOnce) {
   Run("wait 100000\n");
   const auto start = NowMs();

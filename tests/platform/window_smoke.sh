@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Drives the window backend under Xvfb with xdotool: typed keys and a click must arrive as
-# the program's codes, and waiting idle must stay under 2 % of a core. With PROGRAM, the
-# window program then runs: a formula typed and drawn with the keyboard shows its curve on
-# the X screen, the window's close box ends it with exit code 0, and it idles under 2 %.
+# Drives the window backend under Xvfb with xdotool: typed keys and clicks (also in the
+# resized window) must arrive as the program's codes, and waiting idle must stay under 2 %
+# of a core. With PROGRAM, the window program then runs: a formula typed and drawn with the
+# keyboard shows its curve on the X screen, the window's close box ends it with exit code
+# 0, and it idles under 2 %.
 # Usage: window_smoke.sh PROBE [PROGRAM]. Exits 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
 probe=$1
@@ -41,6 +42,11 @@ for k in alt+o shift+Tab F1 ctrl+F1 alt+1 Return; do
 done
 xdotool mousemove --window "$wid" 201 101 click 1
 sleep 0.3
+# Resized to 1500x1100 the picture stays at scale 2, centred: it starts at (110, 70).
+xdotool windowsize --sync "$wid" 1500 1100
+sleep 0.3
+xdotool mousemove --window "$wid" $((110 + 2 * 300 + 1)) $((70 + 2 * 200 + 1)) click 1
+sleep 0.3
 
 # Idle: CPU time of the probe over two seconds of waiting for input.
 ticks() { awk '{print $14 + $15}' "/proc/$probe_pid/stat"; }
@@ -68,6 +74,7 @@ key 0 94
 key 0 120
 key 13
 click 100 50 1
+click 300 200 1
 bye"
 status=0
 if [[ $(cat "$work/log") != "$expected" ]]; then
@@ -78,8 +85,8 @@ if (( percent >= 200 )); then echo "idle wait uses too much CPU"; status=1; fi
 [[ -z $program ]] && exit $status
 
 # The window program at scale 1, so window pixels are picture pixels. Under the sanitizers
-# the display's own libraries (D-Bus, the GL driver) leave allocations at exit; the
-# program's own are checked by the headless runs.
+# its leak check is off: SDL unloads the X11 and D-Bus libraries it loaded, and what they
+# keep at exit can no longer be named; the headless runs check the program's own memory.
 (cd "$work" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
   exec "$program" --no-intro --scale 1 >"$work/program.log" 2>&1) &
 probe_pid=$!

@@ -13,6 +13,9 @@ namespace vdx::platform {
 namespace {
 
 constexpr std::uint64_t kButtonPollTimeoutMs = 500;
+// A person types on while the program waits for the mouse only (dragging the zoom band,
+// say): keys it does not read pile up, they do not stop the script.
+constexpr std::uint64_t kUnreadKeyTimeoutMs = 5000;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -116,7 +119,7 @@ bool HeadlessBackend::Ready(const Step& step, const InputSink& sink) const {
   switch (step.kind) {
     case Kind::Key:
     case Kind::Shot:
-      return sink.KeysConsumed();
+      return sink.KeysConsumed() || now_ >= due_ + kUnreadKeyTimeoutMs;
     case Kind::Buttons:
       // A program that never polls the mouse must not stall the script.
       return sink.ButtonsSeen() || now_ >= due_ + kButtonPollTimeoutMs;

@@ -11,6 +11,7 @@
 #include "platform/frame.h"
 #include "platform/graphics_device.h"
 #include "platform/keys.h"
+#include "platform/sdl/window_geometry.h"
 
 namespace vdx::platform {
 
@@ -125,9 +126,9 @@ struct SdlBackend::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int scale = 1;
-  // Where the picture lies in the window's drawable area.
-  SDL_Rect target{0, 0, kW, kH};
   bool fullscreen = false;
+  // The framebuffer pixels the pointer is kept in; the whole picture leaves it free.
+  PictureRect confinement{0, 0, kW, kH};
   std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(static_cast<std::size_t>(kW) * kH);
   std::uint64_t presentedGeneration = ~std::uint64_t{0};
   std::uint64_t lastPresentMs = 0;
@@ -148,7 +149,8 @@ struct SdlBackend::Impl {
     const GraphicsDevice& device = Device();
     RenderFrame(device, 1, frame);
     SDL_UpdateTexture(texture, nullptr, frame.data(), kW * static_cast<int>(sizeof(std::uint32_t)));
-    PlaceTarget();
+    const PictureRect picture = Geometry().Picture();
+    const SDL_Rect target{picture.x, picture.y, picture.w, picture.h};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &target);
@@ -157,25 +159,35 @@ struct SdlBackend::Impl {
     lastPresentMs = SDL_GetTicks64();
   }
 
-  // The largest integer factor that fits, centred; a smaller area keeps the aspect ratio.
-  void PlaceTarget() {
-    int w = kW, h = kH;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    const int factor = std::min(w / kW, h / kH);
-    if (factor >= 1) {
-      target = {(w - kW * factor) / 2, (h - kH * factor) / 2, kW * factor, kH * factor};
-    } else {
-      const double fit = std::min(static_cast<double>(w) / kW, static_cast<double>(h) / kH);
-      const int tw = std::max(1, static_cast<int>(kW * fit));
-      const int th = std::max(1, static_cast<int>(kH * fit));
-      target = {(w - tw) / 2, (h - th) / 2, tw, th};
+  WindowGeometry Geometry() const {
+    int windowW = kW, windowH = kH, drawableW = kW, drawableH = kH;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    SDL_GetRendererOutputSize(renderer, &drawableW, &drawableH);
+    return WindowGeometry(kW, kH, windowW, windowH, drawableW, drawableH);
+  }
+
+  // SDL's window mouse rectangle, where the video driver has one (native Wayland cannot
+  // warp the pointer back); it follows the picture when the window changes size.
+  void ApplyConfinement() {
+    const PictureRect& c = confinement;
+    if (c.x == 0 && c.y == 0 && c.w == kW && c.h == kH) {
+      SDL_SetWindowMouseRect(window, nullptr);
+      return;
     }
+    const PictureRect r = Geometry().WindowRectOf(c.x, c.y, c.x + c.w - 1, c.y + c.h - 1);
+    const SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_SetWindowMouseRect(window, &rect);
+  }
+
+  void WindowChanged() {
+    presentedGeneration = ~Device().Generation();
+    ApplyConfinement();
   }
 
   void ToggleFullscreen() {
     fullscreen = !fullscreen;
     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    presentedGeneration = ~Device().Generation();
+    WindowChanged();
   }
 
   void PresentIfChanged() {
@@ -190,23 +202,10 @@ struct SdlBackend::Impl {
     pointerShown = pointerVisible;
   }
 
-  // Window coordinates count in window units, the picture's rectangle in drawable pixels.
-  int Pixel(int windowCoordinate, int origin, int extent, int limit, bool horizontal) const {
-    int windowSize = 0, drawable = 0, other = 0;
-    if (horizontal) {
-      SDL_GetWindowSize(window, &windowSize, &other);
-      SDL_GetRendererOutputSize(renderer, &drawable, &other);
-    } else {
-      SDL_GetWindowSize(window, &other, &windowSize);
-      SDL_GetRendererOutputSize(renderer, &other, &drawable);
-    }
-    const long long inDrawable =
-        windowSize > 0 ? static_cast<long long>(windowCoordinate) * drawable / windowSize : 0;
-    const long long p = (inDrawable - origin) * limit / std::max(1, extent);
-    return static_cast<int>(std::clamp<long long>(p, 0, limit - 1));
+  void ReportPointer(int windowX, int windowY, InputSink& sink) const {
+    const WindowGeometry geometry = Geometry();
+    sink.PointerMoved(geometry.PixelX(windowX), geometry.PixelY(windowY));
   }
-  int PixelX(int x) const { return Pixel(x, target.x, target.w, kW, true); }
-  int PixelY(int y) const { return Pixel(y, target.y, target.h, kH, false); }
 
   // True when the event reported input.
   bool Handle(const SDL_Event& event, InputSink& sink) {
@@ -215,7 +214,7 @@ struct SdlBackend::Impl {
         sink.QuitRequested();
         return true;
       case SDL_MOUSEMOTION:
-        sink.PointerMoved(PixelX(event.motion.x), PixelY(event.motion.y));
+        ReportPointer(event.motion.x, event.motion.y, sink);
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -224,7 +223,7 @@ struct SdlBackend::Impl {
                                                                   : 0;
         if (bit == 0) return false;
         buttons = event.type == SDL_MOUSEBUTTONDOWN ? buttons | bit : buttons & ~bit;
-        sink.PointerMoved(PixelX(event.button.x), PixelY(event.button.y));
+        ReportPointer(event.button.x, event.button.y, sink);
         sink.ButtonsChanged(buttons);
         return true;
       }
@@ -254,9 +253,11 @@ struct SdlBackend::Impl {
         return typed;
       }
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          WindowChanged();
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
           presentedGeneration = ~Device().Generation();
+        }
         return false;
       default:
         return false;
@@ -282,7 +283,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(int scale, std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->scale = scale > 0 ? scale : FittingScale();
   impl->window = SDL_CreateWindow("VORLANDIX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kW * impl->scale, kH * impl->scale, 0);
+                                  kW * impl->scale, kH * impl->scale, SDL_WINDOW_RESIZABLE);
   if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
   if (impl->renderer) {
     impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_RGB888,
@@ -322,14 +323,13 @@ std::uint64_t SdlBackend::NowMs() const {
 }
 
 void SdlBackend::WarpPointer(int x, int y) {
-  const SDL_Rect& t = impl_->target;
-  int windowW = kW, windowH = kH, drawableW = kW, drawableH = kH;
-  SDL_GetWindowSize(impl_->window, &windowW, &windowH);
-  SDL_GetRendererOutputSize(impl_->renderer, &drawableW, &drawableH);
-  const long long px = t.x + (2LL * x + 1) * t.w / (2 * kW);
-  const long long py = t.y + (2LL * y + 1) * t.h / (2 * kH);
-  SDL_WarpMouseInWindow(impl_->window, static_cast<int>(px * windowW / std::max(1, drawableW)),
-                        static_cast<int>(py * windowH / std::max(1, drawableH)));
+  const WindowGeometry geometry = impl_->Geometry();
+  SDL_WarpMouseInWindow(impl_->window, geometry.WindowX(x), geometry.WindowY(y));
+}
+
+void SdlBackend::ConfinePointer(int x1, int y1, int x2, int y2) {
+  impl_->confinement = {x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+  impl_->ApplyConfinement();
 }
 
 void SdlBackend::SetPointerVisible(bool visible) {

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# A random session: a seeded stream of keys and clicks played headless, then a scripted
+# draw of x^2, which must still show the curve. The program must not crash, leak (under
+# the sanitizers), hang or write to standard error. Random keys may well end it ("Programm
+# beenden" focused, then Enter): it is started again in the same folder and the stream goes
+# on after the last checkpoint it passed.
+# Usage: soak.sh PROGRAM SEED EVENTS [SECONDS]. A failure names the seed and keeps the
+# folder with the script, the shots and the program's output for replaying it.
+set -uo pipefail
+program=$(realpath "$1")
+seed=$2
+events=$3
+seconds=${4:-300}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorlandix-soak-$seed.XXXXXX")
+
+# Clicks leave out the two places that end the program at once, the main window's close
+# box and "Programm beenden", and so does Alt+X: restarts stay rare.
+random_click() {
+  local x y
+  while :; do
+    x=$((RANDOM % 640)) y=$((RANDOM % 480))
+    ((x >= 615 && y <= 20)) && continue
+    ((x <= 175 && y >= 445 && y <= 475)) && continue
+    echo "click $x $y"
+    return
+  done
+}
+random_alt_letter() {
+  local letters=ABCDEFGHIJKLMNOPQRSTUVWYZ
+  echo "key Alt+${letters:RANDOM%${#letters}:1}"
+}
+random_event() {
+  local letters=abcdefghijklmnopqrstuvwxyz arrows=(Up Down Left Right)
+  local r=$((RANDOM % 100))
+  if ((r < 30)); then echo "text ${letters:RANDOM%26:1}"
+  elif ((r < 40)); then echo "text $((RANDOM % 10))"
+  elif ((r < 50)); then random_alt_letter
+  elif ((r < 55)); then echo "key Tab"
+  elif ((r < 60)); then echo "key Enter"
+  elif ((r < 66)); then echo "key Esc"
+  elif ((r < 73)); then echo "key F$((RANDOM % 7 + 1))"
+  elif ((r < 81)); then echo "key ${arrows[RANDOM % 4]}"
+  else random_click
+  fi
+}
+
+# After the stream: close what is open, go to the input page, type x^2 into f(x), draw it.
+finale() {
+  local i
+  for i in 1 2 3 4 5 6; do echo "key Esc"; echo "wait 200"; done
+  echo "shot soaked.png"
+  echo "click 40 37"
+  echo "wait 300"
+  echo "click 200 92"
+  echo "wait 300"
+  echo "key End"
+  for i in $(seq 40); do echo "key Backspace"; done
+  echo "text x^2"
+  echo "key Enter"
+  echo "wait 300"
+  echo "key Alt+R"
+  echo "wait 500"
+  echo "key Alt+O"
+  echo "wait 1000"
+  echo "shot graph.png"
+  echo "quit"
+}
+
+RANDOM=$seed
+for ((i = 0; i < events; i++)); do random_event; done >"$work/events.txt"
+
+# The stream from event FROM on, a checkpoint shot after every kCheckpoint-th event.
+readonly checkpoint=50
+segment() {
+  awk -v from="$1" -v every=$checkpoint 'BEGIN { print "wait 500" }
+    NR >= from { print; if (NR % every == 0) printf "shot cp-%06d.png\n", NR }' "$work/events.txt"
+  finale
+}
+fail() {
+  echo "soak seed $seed ($events events) FAILED: $1"
+  echo "replay: tests/e2e/soak.sh $program $seed $events; script and output in $work"
+  head -c 4000 "$work/stderr.txt"
+  exit 1
+}
+
+# The peak memory of the program, where GNU time is at hand.
+measure=()
+peak_kb=0
+[[ -x /usr/bin/time ]] && measure=(/usr/bin/time -q -f %M -o "$work/kb")
+
+start=$(date +%s%N)
+from=1
+restarts=0
+while :; do
+  segment "$from" >"$work/soak.txt"
+  (cd "$work" && "${measure[@]}" timeout "$seconds" "$program" --no-intro --headless \
+    --script soak.txt >stdout.txt 2>stderr.txt)
+  status=$?
+  [[ -s $work/kb ]] && peak_kb=$(($(cat "$work/kb") > peak_kb ? $(cat "$work/kb") : peak_kb))
+  ((status == 124)) && fail "no end within $seconds s (a hang)"
+  ((status == 0)) || fail "exit code $status"
+  [[ -s $work/stderr.txt ]] && fail "messages on standard error"
+  [[ -f $work/soaked.png ]] && break
+  last=$(find "$work" -name 'cp-*.png' | sort | tail -1)
+  passed=$(basename "${last:-cp-0.png}" .png)
+  passed=$((10#${passed#cp-}))
+  # Ended before the first checkpoint of its run: skip to the next one.
+  from=$((passed >= from ? passed + 1 : from + checkpoint))
+  restarts=$((restarts + 1))
+  ((from <= events)) || from=$((events + 1))
+done
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+convert "$work/graph.png" -unique-colors txt:- 2>/dev/null | grep -qi "#FFFF55" ||
+  fail "x^2 drawn after the stream shows no yellow curve"
+echo "soak seed $seed: $events events in $elapsed_ms ms ($((events * 1000 / (elapsed_ms + 1))) a second)," \
+  "$restarts restart(s), peak memory $((peak_kb / 1024)) MB"
+rm -rf "$work"
