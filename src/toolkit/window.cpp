@@ -158,10 +158,11 @@ void Window::HandleEvent() {
 void Window::Close() {
   auto& event = Event();
   auto& saved = Windowing().SavedUnder;
-  // The frame buttons lie in screen coordinates.
+  // What the step pressed is let go where it was drawn, in the viewport the step left; the
+  // frame buttons lie in screen coordinates.
+  ReleasePressedViews();
   SetScreenViewport();
   if (CloseButton) CloseButton->Press();
-  ReleasePressedViews();
   bool restored = false;
   if (!saved.empty()) {
     PointerHidden hidden;
