@@ -37,6 +37,15 @@ bool FocusKey() {
   return low == platform::key::kTab || low == platform::key::kDown;
 }
 
+// An editor left with Tab hands on Down, one left with Shift+Tab that key itself.
+void MoveFocusAfterEditing(Group& window) {
+  if (FocusKey()) {
+    window.FocusNext();
+  } else if (ExtendedKey(platform::key::kShiftTab)) {
+    window.FocusPrev();
+  }
+}
+
 }  // namespace
 
 // Window
@@ -151,7 +160,7 @@ void Window::HandleEvent() {
   UseClientViewport();
   Group::HandleEvent();
   if (const int hit = HitIndex(); hit >= 0) SelectItem(hit, true);
-  if (FocusKey()) FocusNext();
+  MoveFocusAfterEditing(*this);
   event.KeyCode = 0;
 }
 
@@ -357,7 +366,7 @@ void DocumentWindow::HandleEvent() {
     event.MouseY -= Y1 + InsetTop;
     Group::HandleEvent();
     if (const int hit = HitIndex(); hit >= 0) SelectItem(hit, true);
-    if (FocusKey()) FocusNext();
+    MoveFocusAfterEditing(*this);
   }
   if (event.Command == 0) {
     PollMouse();

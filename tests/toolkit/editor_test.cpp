@@ -164,7 +164,7 @@ TEST_F(EditorTest, BlocksCopyCutAndInsertThroughTheClipboard) {
   EXPECT_EQ(editor->GetText(), "hello world");
 }
 
-TEST_F(EditorTest, TabMovesTheFocusOnAndEscKeepsIt) {
+TEST_F(EditorTest, TabMovesTheFocusOnShiftTabBackAndEscKeepsIt) {
   auto* first = Add(std::make_unique<Editor>(10, 10, 200, 24, 0, 1, 1, 40, 0, 0));
   auto* second = Add(std::make_unique<Editor>(10, 40, 200, 54, 0, 2, 1, 40, 0, 0));
   Show();
@@ -175,7 +175,10 @@ TEST_F(EditorTest, TabMovesTheFocusOnAndEscKeepsIt) {
   RunScript("click " + At(50, 17) + "\nwait 300\ntext c\nkey Tab\n");
   EXPECT_EQ(main->CurrentItem(), second);
   EXPECT_EQ(first->GetText(), "a b  c");
-  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{1, 1}));
+  RunScript("click " + At(50, 47) + "\nwait 300\ntext d\nkey Shift+Tab\n");
+  EXPECT_EQ(main->CurrentItem(), first);
+  EXPECT_EQ(second->GetText(), "d");
+  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{1, 1, 2}));
 }
 
 TEST_F(EditorTest, AClickOutsideEndsEditingAndReachesTheWindow) {
