@@ -576,7 +576,8 @@ void Group::HandleEvent() {
   }
   if (event.DirectCommand) event.Command = event.PendingCommand;
   if (event.RedrawRequest) DrawAll();
-  DiscardKeys();
+  // Reading the step's key dropped those waiting behind it; a key waiting now was typed
+  // after it and makes the next step.
 }
 
 void Group::ToggleCommand(std::uint16_t commandNo) {

@@ -306,8 +306,8 @@ void DocumentWindow::Draw() {
   DrawFrame();
   DrawBody();
   SetScreenViewport();
-  platform::MouseSelectStatus();
-  const platform::MouseState pointer = platform::MousePoll();
+  // A look only: a click made while the window is drawn stays for the next step.
+  const platform::MouseState pointer = platform::MousePeek();
   if (!(X1 < pointer.x && pointer.x < X2 && Y1 < pointer.y && pointer.y < Y2)) {
     platform::MouseSetPosition(X1 + InsetLeft + 3, Y1 + InsetTop + 3);
   }

@@ -60,6 +60,15 @@ class CountingWindow : public Window {
   int draws = 0;
 };
 
+TEST_F(UiTest, AClickMadeWhileTheWindowIsDrawnIsNotLost) {
+  Add(std::make_unique<Button>(10, 10, 90, 30, 0, 4, "Start"));
+  Install("click " + At(50, 20) + "\n");
+  Show();
+  Event().EndModal = false;
+  app->Run();
+  EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{4});
+}
+
 TEST_F(UiTest, RedrawAllSkipsAWindowLyingStrictlyInsideALaterOne) {
   auto inside = std::make_unique<CountingWindow>(100, 100, 200, 200, 0, 0, "innen");
   auto around = std::make_unique<CountingWindow>(50, 50, 400, 400, 0, 0, "aussen");
