@@ -8,7 +8,6 @@
 #include "output/input_conversion.h"
 #include "platform/keys.h"
 #include "plot/curve_drawing.h"
-#include "toolkit/input.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::app {
@@ -49,7 +48,7 @@ void FunctionDialog::CommandHook() {
       ChooseCurve();
       break;
     case which::kOk:
-      CloseByButton();
+      Close();
       break;
     case which::kCancel:
       Cancel();
@@ -77,14 +76,6 @@ void FunctionDialog::Cancel() {
     choice->SetData(which::kFirstItem);
     plot::WhichFunction = which::kCancelled;
   }
-  CloseByButton();
-}
-
-// Close releases the pressed views in screen coordinates, where a button of the client area
-// would be drawn beside the dialog: the pressing button is let go here first.
-void FunctionDialog::CloseByButton() {
-  UseClientViewport();
-  tk::ReleasePressedViews();
   Close();
 }
 

@@ -32,7 +32,6 @@ class FunctionDialog : public toolkit::Window {
   void ChooseCurve();
   void Cancel();
   void ReadPoint(std::uint16_t command);
-  void CloseByButton();
 };
 
 // "Welche Funktion zeichnen ?" with its controls.

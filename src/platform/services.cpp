@@ -158,6 +158,12 @@ MouseState MousePoll() {
   return s.polled;
 }
 
+MouseState MousePeek() {
+  Services& s = State();
+  s.Poll();
+  return MouseState{s.liveX, s.liveY, s.liveButtons | s.latchedButtons, s.presses};
+}
+
 void MouseSetPosition(int x, int y) {
   Services& s = State();
   s.statusSelected = false;

@@ -35,6 +35,9 @@ void MouseHide();
 bool MouseVisible();
 void MouseSelectStatus();
 MouseState MousePoll();
+// The live pointer, without taking its buttons: the next poll still sees a press made
+// meanwhile.
+MouseState MousePeek();
 void MouseSetPosition(int x, int y);
 void MouseSetRange(int x1, int y1, int x2, int y2);
 // Strictly inside, for the last polled position.

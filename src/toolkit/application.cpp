@@ -348,8 +348,11 @@ void Application::HandleCommand() {
 
 void Application::Idle() {}
 
-bool Application::InputWaiting() {
-  return KeyIsWaiting() || Event().MouseButtons != 0;
+bool Application::BeginStepOnInput() {
+  const bool keyWaiting = KeyIsWaiting();
+  if (!keyWaiting && Event().MouseButtons == 0) return false;
+  BeginStep(keyWaiting);
+  return true;
 }
 
 void Application::Run() {
@@ -361,12 +364,11 @@ void Application::Run() {
     if (!polled) PollForInput();
     polled = false;
     Idle();
-    if (!InputWaiting()) {
+    if (!BeginStepOnInput()) {
       // The window was closed or the script ended: nothing more will come.
       if (platform::QuitRequested()) event.EndModal = true;
       continue;
     }
-    BeginStep();
     PollMouse();
     DispatchAtMouse();
     if (Active) {
@@ -388,11 +390,10 @@ void Application::ExecModal(Window& dialog) {
   while (!event.EndModal) {
     PollForInput();
     Idle();
-    if (!InputWaiting()) {
+    if (!BeginStepOnInput()) {
       if (platform::QuitRequested()) break;
       continue;
     }
-    BeginStep();
     dialog.HandleEvent();
     if (!event.EndModal) dialog.CommandHook();
     ReleasePressed();

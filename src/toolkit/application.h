@@ -115,8 +115,8 @@ class Application : public Streamable {
 
  private:
   void Raise(Window* window);
-  // One input step is waiting: a key or a button.
-  bool InputWaiting();
+  // When a key or a button is waiting, the input step begins with it.
+  bool BeginStepOnInput();
 };
 
 // The application's RedrawAll, keeping the step's command (CommandsKept), which drawing

@@ -719,6 +719,8 @@ void Editor::Edit() {
       ReadKey();
       const std::uint8_t code = static_cast<std::uint8_t>(event.KeyCode);
       if (event.KeyExtended) {
+        // Shift+Tab leaves as Tab does; the window moves the focus back.
+        if (code == key::kShiftTab) break;
         CommandKey(code);
         PlaceCursor(CursorPos);
       } else if (code == key::kEsc || code == key::kTab) {

@@ -83,7 +83,7 @@ struct WindowingState {
   // its routines poll: a click shorter than the step is not lost, and a key typed meanwhile
   // waits for the next step. Loops that follow the live pointer end the snapshot.
   bool InStep = false;
-  bool StepKeyRead = false;
+  bool StepKeyRead = false;  // or the step began without a key
   int StepX = 0, StepY = 0, StepButtons = 0;
   bool DeviceOpen = false;
   // Bytes the screen saves may take; tests lower it to act out a nearly full heap.

@@ -66,10 +66,11 @@ void RepeatWhileHeld() {
   Windowing().PressUsed = false;
 }
 
-void BeginStep() {
+void BeginStep(bool keyWaiting) {
   auto& w = Windowing();
   w.InStep = true;
-  w.StepKeyRead = false;
+  // A key typed while a click's step runs makes a step of its own.
+  w.StepKeyRead = !keyWaiting;
   w.StepX = Event().MouseX;
   w.StepY = Event().MouseY;
   w.StepButtons = Event().MouseButtons;

@@ -27,8 +27,9 @@ void PollMouse();
 void PollForInput();
 // The control pressed now repeats while the button is held: the held press shows again.
 void RepeatWhileHeld();
-// An input step begins with the pointer state Event holds, or ends.
-void BeginStep();
+// An input step begins with the pointer state Event holds and the key that waits, if any, or
+// ends.
+void BeginStep(bool keyWaiting);
 void EndStep();
 // The rest of the step follows the live pointer (loops that wait for the next click).
 void FollowLivePointer();

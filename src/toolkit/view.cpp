@@ -430,8 +430,8 @@ View* Group::CurrentItem() {
 void Group::FocusStep(int direction) {
   int made = 0;
   while (View* item = CurrentItem()) {
-    const bool leaveContainer = direction > 0 && ExtendedKey(key::kShiftTab);
-    if (item->Kind == kContainer && !leaveContainer) {
+    // Shift+Tab walks back the way Tab came: both stay inside a focused container.
+    if (item->Kind == kContainer) {
       if (auto* container = dynamic_cast<Group*>(item)) {
         if (direction > 0) {
           container->FocusNext();
@@ -510,11 +510,11 @@ void Group::HandleKey(std::uint16_t keyCode) {
     switch (keyCode) {
       case key::kUp:
       case key::kLeft:
+      case key::kShiftTab:
         FocusPrev();
         break;
       case key::kDown:
       case key::kRight:
-      case key::kShiftTab:
         FocusNext();
         break;
       case key::kDel:
@@ -576,7 +576,8 @@ void Group::HandleEvent() {
   }
   if (event.DirectCommand) event.Command = event.PendingCommand;
   if (event.RedrawRequest) DrawAll();
-  DiscardKeys();
+  // Reading the step's key dropped those waiting behind it; a key waiting now was typed
+  // after it and makes the next step.
 }
 
 void Group::ToggleCommand(std::uint16_t commandNo) {

@@ -37,6 +37,15 @@ bool FocusKey() {
   return low == platform::key::kTab || low == platform::key::kDown;
 }
 
+// An editor left with Tab hands on Down, one left with Shift+Tab that key itself.
+void MoveFocusAfterEditing(Group& window) {
+  if (FocusKey()) {
+    window.FocusNext();
+  } else if (ExtendedKey(platform::key::kShiftTab)) {
+    window.FocusPrev();
+  }
+}
+
 }  // namespace
 
 // Window
@@ -151,17 +160,18 @@ void Window::HandleEvent() {
   UseClientViewport();
   Group::HandleEvent();
   if (const int hit = HitIndex(); hit >= 0) SelectItem(hit, true);
-  if (FocusKey()) FocusNext();
+  MoveFocusAfterEditing(*this);
   event.KeyCode = 0;
 }
 
 void Window::Close() {
   auto& event = Event();
   auto& saved = Windowing().SavedUnder;
-  // The frame buttons lie in screen coordinates.
+  // What the step pressed is let go where it was drawn, in the viewport the step left; the
+  // frame buttons lie in screen coordinates.
+  ReleasePressedViews();
   SetScreenViewport();
   if (CloseButton) CloseButton->Press();
-  ReleasePressedViews();
   bool restored = false;
   if (!saved.empty()) {
     PointerHidden hidden;
@@ -296,8 +306,8 @@ void DocumentWindow::Draw() {
   DrawFrame();
   DrawBody();
   SetScreenViewport();
-  platform::MouseSelectStatus();
-  const platform::MouseState pointer = platform::MousePoll();
+  // A look only: a click made while the window is drawn stays for the next step.
+  const platform::MouseState pointer = platform::MousePeek();
   if (!(X1 < pointer.x && pointer.x < X2 && Y1 < pointer.y && pointer.y < Y2)) {
     platform::MouseSetPosition(X1 + InsetLeft + 3, Y1 + InsetTop + 3);
   }
@@ -356,7 +366,7 @@ void DocumentWindow::HandleEvent() {
     event.MouseY -= Y1 + InsetTop;
     Group::HandleEvent();
     if (const int hit = HitIndex(); hit >= 0) SelectItem(hit, true);
-    if (FocusKey()) FocusNext();
+    MoveFocusAfterEditing(*this);
   }
   if (event.Command == 0) {
     PollMouse();

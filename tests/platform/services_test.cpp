@@ -144,6 +144,24 @@ TEST_F(ScriptTest, EveryPressCountsThoughTheButtonLooksHeld) {
   EXPECT_EQ(m.presses, 3u);
 }
 
+TEST_F(ScriptTest, APeekLeavesAPressAndReleaseForTheNextPoll) {
+  MouseSelectStatus();
+  SetBackend(std::make_unique<BurstBackend>(std::vector<int>{1, 0}));
+  EXPECT_EQ(MousePeek().buttons, 1);
+  EXPECT_EQ(MousePoll().buttons, 1);
+  EXPECT_EQ(MousePoll().buttons, 0);
+}
+
+TEST_F(ScriptTest, AClickAfterAKeyComesOnceTheKeyWasRead) {
+  Run("key F4\nclick 120 80\n");
+  MouseSelectStatus();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(MousePoll().buttons, 0) << i;
+  EXPECT_EQ(ReadKeyCode().code, key::kF1 + 3);
+  MouseState seen{};
+  for (int i = 0; i < 10 && seen.buttons == 0; ++i) seen = MousePoll();
+  EXPECT_EQ(seen.buttons, 1);
+}
+
 TEST_F(ScriptTest, RightClickAndRangeConfinement) {
   Run("move 600 400\nrclick 630 470\nwait 100\n");
   MouseSetRange(10, 10, 300, 200);

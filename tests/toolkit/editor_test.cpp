@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "toolkit/input.h"
 #include "ui_fixture.h"
@@ -15,6 +16,7 @@ namespace vdx::toolkit {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::LetterScanCode;
 
 constexpr std::uint8_t kAltB = 48, kAltE = 18, kAltK = 37, kAltC = 46, kAltI = 23;
 
@@ -164,7 +166,7 @@ TEST_F(EditorTest, BlocksCopyCutAndInsertThroughTheClipboard) {
   EXPECT_EQ(editor->GetText(), "hello world");
 }
 
-TEST_F(EditorTest, TabMovesTheFocusOnAndEscKeepsIt) {
+TEST_F(EditorTest, TabMovesTheFocusOnShiftTabBackAndEscKeepsIt) {
   auto* first = Add(std::make_unique<Editor>(10, 10, 200, 24, 0, 1, 1, 40, 0, 0));
   auto* second = Add(std::make_unique<Editor>(10, 40, 200, 54, 0, 2, 1, 40, 0, 0));
   Show();
@@ -175,7 +177,24 @@ TEST_F(EditorTest, TabMovesTheFocusOnAndEscKeepsIt) {
   RunScript("click " + At(50, 17) + "\nwait 300\ntext c\nkey Tab\n");
   EXPECT_EQ(main->CurrentItem(), second);
   EXPECT_EQ(first->GetText(), "a b  c");
-  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{1, 1}));
+  RunScript("click " + At(50, 47) + "\nwait 300\ntext d\nkey Shift+Tab\n");
+  EXPECT_EQ(main->CurrentItem(), first);
+  EXPECT_EQ(second->GetText(), "d");
+  EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{1, 1, 2}));
+}
+
+TEST_F(EditorTest, KeysTypedStraightAfterAClickOrAfterLeavingTheFieldAllCount) {
+  auto* editor = Add(std::make_unique<Editor>(10, 10, 200, 24, 0, 1, 1, 40, 0, 0));
+  Add(std::make_unique<Button>(10, 100, 90, 120, LetterScanCode('W'), 5, "{W}eiter"));
+  editor->SetText("abc");
+  Show();
+  for (const char* leave : {"Enter", "Tab", "Esc"}) {
+    app->seen.clear();
+    RunScript("click " + At(50, 17) + "\nkey Home\ntext x\nkey " + leave + "\nkey Alt+W\n");
+    EXPECT_EQ(editor->GetText(), "xabc") << leave;
+    EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{1, 5})) << leave;
+    editor->SetText("abc");
+  }
 }
 
 TEST_F(EditorTest, AClickOutsideEndsEditingAndReachesTheWindow) {

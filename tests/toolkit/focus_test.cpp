@@ -34,15 +34,16 @@ TEST_F(FocusTest, KeysMoveTheFocusPastStaticViewsAndInsideContainers) {
     int inner;
   };
   const Case cases[] = {
-      {"Tab", 2, 0},        // the frame is skipped, the container takes the focus
-      {"Tab", 2, 1},        // Tab stays inside the container
+      {"Shift+Tab", 3, 0},  // backwards round to the last
+      {"Shift+Tab", 2, 0},  // the container takes the focus
+      {"Shift+Tab", 2, 1},  // and keeps it, walking back round inside
+      {"Shift+Tab", 2, 0},  //
+      {"Tab", 2, 1},        // Tab stays inside the container as well
       {"Tab", 2, 0},        //
-      {"Shift+Tab", 3, 0},  // Shift+Tab leaves it for the next sibling
-      {"Tab", 0, 0},        // and round to the first
-      {"Up", 3, 0},         // backwards to the last
-      {"Left", 2, 0},       // the frame is skipped backwards too
       {"Down", 2, 1},       // arrows inside the container
-      {"Right", 2, 0},
+      {"Right", 2, 0},      //
+      {"Up", 2, 1},         //
+      {"Left", 2, 0},       //
   };
   for (const Case& c : cases) {
     RunScript(std::string("key ") + c.key + "\n");
@@ -50,6 +51,25 @@ TEST_F(FocusTest, KeysMoveTheFocusPastStaticViewsAndInsideContainers) {
     EXPECT_EQ(inner->Current(), c.inner) << c.key;
   }
   EXPECT_TRUE(app->seen.empty());
+}
+
+TEST_F(UiTest, ShiftTabWalksBackTheWayTabCamePastStaticViews) {
+  Add(std::make_unique<Button>(10, 40, 90, 60, 0, 1, "A"));
+  Add(std::make_unique<Button>(10, 80, 90, 100, 0, 2, "B"));
+  Add(std::make_unique<BevelFrame>(100, 10, 190, 30, 0, 9));
+  Add(std::make_unique<Button>(10, 120, 90, 140, 0, 3, "C"));
+  Show();
+  std::vector<int> forwards, backwards;
+  for (int n = 0; n < 4; ++n) {
+    RunScript("key Tab\n");
+    forwards.push_back(main->Current());
+  }
+  for (int n = 0; n < 4; ++n) {
+    RunScript("key Shift+Tab\n");
+    backwards.push_back(main->Current());
+  }
+  EXPECT_EQ(forwards, (std::vector<int>{1, 3, 0, 1}));
+  EXPECT_EQ(backwards, (std::vector<int>{0, 3, 1, 0}));
 }
 
 TEST_F(FocusTest, EnterPressesTheFocusedItemAlsoInsideAContainer) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/keys.h"
 #include "toolkit/input.h"
 #include "toolkit/notebook.h"
@@ -58,6 +60,15 @@ class CountingWindow : public Window {
   int draws = 0;
 };
 
+TEST_F(UiTest, AClickMadeWhileTheWindowIsDrawnIsNotLost) {
+  Add(std::make_unique<Button>(10, 10, 90, 30, 0, 4, "Start"));
+  Install("click " + At(50, 20) + "\n");
+  Show();
+  Event().EndModal = false;
+  app->Run();
+  EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{4});
+}
+
 TEST_F(UiTest, RedrawAllSkipsAWindowLyingStrictlyInsideALaterOne) {
   auto inside = std::make_unique<CountingWindow>(100, 100, 200, 200, 0, 0, "innen");
   auto around = std::make_unique<CountingWindow>(50, 50, 400, 400, 0, 0, "aussen");
@@ -95,6 +106,40 @@ TEST_F(UiTest, ExecModalReturnsWhenTheDialogClosesAndRunGoesOn) {
   EXPECT_FALSE(endModalAfter);
   EXPECT_FALSE(modal->Open);
   EXPECT_EQ(app->Commands(), (std::vector<std::uint16_t>{7, 7}));
+}
+
+// Closes itself when its button sends command 8.
+class ClosingDialog : public Window {
+ public:
+  using Window::Window;
+  void CommandHook() override {
+    if (Event().Command == 8) Close();
+  }
+};
+
+TEST_F(UiTest, ADialogClosedByItsOwnButtonLeavesNoCopyOfItBehind) {
+  auto dialog =
+      std::make_unique<ClosingDialog>(100, 100, 300, 250, 0, window_flag::kTitleBar, "Frage");
+  Window* modal = dialog.get();
+  dialog->CommandNo = 500;
+  dialog->Insert(std::make_unique<Button>(10, 60, 90, 80, LetterScanCode('C'), 8, "{C}lose"));
+  app->InsertWindow(std::move(dialog));
+  Add(std::make_unique<Button>(400, 300, 480, 320, LetterScanCode('D'), 7, "Dialog"));
+  Show();
+  app->OnCommand = [&](std::uint16_t command) {
+    if (command != 7) return;
+    SaveUnder(*modal);
+    modal->Draw();
+    app->ExecModal(*modal);
+  };
+  const auto& page = platform::Device().PagePixels(0);
+  const std::vector<std::uint8_t> before(page.begin(), page.end());
+  RunScript("move 400 400\nkey Alt+D\nmove 200 200\nkey Alt+C\n");
+  EXPECT_FALSE(modal->Open);
+  const auto& after = platform::Device().PagePixels(0);
+  // The first pixel that changed, if any.
+  const auto changed = std::mismatch(before.begin(), before.end(), after.begin()).first;
+  EXPECT_EQ(changed - before.begin(), std::ssize(before));
 }
 
 TEST_F(UiTest, ClosingTheMainWindowEndsRun) {

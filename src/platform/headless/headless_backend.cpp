@@ -121,8 +121,9 @@ bool HeadlessBackend::Ready(const Step& step, const InputSink& sink) const {
     case Kind::Shot:
       return sink.KeysConsumed() || now_ >= due_ + kUnreadKeyTimeoutMs;
     case Kind::Buttons:
-      // A program that never polls the mouse must not stall the script.
-      return sink.ButtonsSeen() || now_ >= due_ + kButtonPollTimeoutMs;
+      // A click after a key comes once the key was read, as a person's hand moves on from
+      // the keyboard; a program that never reads them must not stall the script.
+      return (sink.ButtonsSeen() && sink.KeysConsumed()) || now_ >= due_ + kButtonPollTimeoutMs;
     default:
       return true;
   }

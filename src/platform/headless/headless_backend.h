@@ -14,8 +14,9 @@ namespace vdx::platform {
 // move X Y, click X Y, rclick X Y, press X Y, release, wait MS, shot FILE.png, quit;
 // empty lines and lines starting with '#' are skipped. Invariants: steps run in script
 // order; a key is delivered once the program has read the previous one (or left it unread
-// for five seconds) and a keystroke's time has passed; a button change waits until the previous one
-// was polled; the end of the script requests quitting.
+// for five seconds) and a keystroke's time has passed; a button change waits until the
+// previous one was polled and the keys before it were read; the end of the script requests
+// quitting.
 class HeadlessBackend : public Backend {
  public:
   static constexpr int kKeyGapMs = 40;
