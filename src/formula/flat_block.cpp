@@ -28,6 +28,7 @@ const double kTinyBase = Real6(1e-7).Value();
 const double kSqrBound = Real6(1e15).Value();
 const double kPowerHigh = std::exp(27.5);
 const double kPowerLow = std::exp(-27.5);
+constexpr double kExpBound = 27.5;
 
 // Built-in function tokens with a block form.
 enum Builtin : std::uint8_t {
@@ -244,6 +245,37 @@ struct FlatFormula::Block {
     SignedX(negated, operand);
     Power(operand, n);
   }
+  // below[i] = PowerOfBase(below[i], ln_a, Significant(top[i])) where the point did not
+  // skip the exponent; where it did, the base stays and the point fails.
+  void PowerOfBase(double* below, const double* top, const std::int64_t* skip, Real6 ln_a) {
+    double* const exponent = operand;
+    std::int64_t* const scalar = operand_failed;
+    std::int64_t beyond[kBlock];
+    for (int i = 0; i < count; ++i) {
+      const double w = Significant(top[i]);
+      scalar[i] = skip[i] | ((w == std::trunc(w)) & (std::fabs(w) <= kMaxMultipliedExponent));
+      const double t = Rounded(ln_a.Value() * w);
+      beyond[i] = (t < -kExpBound) | (t > kExpBound);
+      exponent[i] = w >= 0 ? t : Negated(t);
+    }
+    // exp stays the C library's, one point at a time; 1 stands in where it is not needed.
+    for (int i = 0; i < count; ++i)
+      exponent[i] = scalar[i] | beyond[i] ? 1.0 : std::exp(exponent[i]);
+    for (int i = 0; i < count; ++i) {
+      const double r = Rounded(exponent[i]);
+      const double power = Significant(top[i]) >= 0 ? r : Rounded(1.0 / r);
+      below[i] = Select(scalar[i], below[i], Select(beyond[i], 0.0, power));
+      failed[i] |= skip[i] | (~scalar[i] & beyond[i]);
+    }
+    // Whole exponents are multiplied out, by the scalar routine.
+    for (int i = 0; i < count; ++i) {
+      if (!scalar[i] || skip[i]) continue;
+      MathError = failed[i] != 0;
+      below[i] =
+          formula::PowerOfBase(AsReal6(below[i]), ln_a, AsReal6(Significant(top[i]))).Value();
+      failed[i] = MathError;
+    }
+  }
   // top becomes the power in operand where the flag is clear.
   [[gnu::always_inline]] void TakePowerWhereClear(double* top) {
     for (int i = 0; i < count; ++i) {
@@ -265,6 +297,7 @@ int FlatFormula::StackDepth() const {
         deepest = std::max(deepest, ++depth);
         break;
       case Step::kPop:
+      case Step::kPowerOfBase:
       case Step::kAdd:
       case Step::kMultiply:
       case Step::kDivide:
@@ -393,6 +426,11 @@ int FlatFormula::StackDepth() const {
             below[i] = JoinBy<'^'>(AsReal6(below[i]), AsReal6(top[i])).Value();
           }
         });
+        break;
+      }
+      case Step::kPowerOfBase: {
+        double* below = b.values[--depth];
+        b.PowerOfBase(below, top, b.skipping[--skips], in->value);
         break;
       }
       case Step::kAddValue:

@@ -35,7 +35,9 @@ TEST_F(FormulaTest, FlatFormAgreesWithTheChain) {
       "K*X+G(X)", "!(X)", "X*X*X*X*X*X*X", "1/X", "-SIN(X)", "(X+1)*(X-1)/(X-2)", "X/-2",
       "TAN(X)*COT(X)", "ARCSIN(X/4)+ARCOSH(X)", "-X-X-X-X", "PI*E-X", "X^X^2*3",
       // Constant parts, failing ones and one that x^0 forgives.
-      "X*SQR(+SQR(2))-(2*3)/SQR(2)", "LN(0)+X", "X+LN(0)", "X^(LN(0))", "SINH(LN(0))*X"};
+      "X*SQR(+SQR(2))-(2*3)/SQR(2)", "LN(0)+X", "X+LN(0)", "X^(LN(0))", "SINH(LN(0))*X",
+      // Constant bases: beyond the exponent bound, whole exponents, a failed exponent.
+      "2^(X/3)-0.5^(X+1)", "10^(X*30)", "E^(X-X+2)*PI^(-X)", "E^(LN(0)*X)", "-E^(SIN(X))"};
   for (const char* text : texts) {
     MathError = false;
     const auto tree = CompileFormula(text);
