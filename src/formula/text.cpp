@@ -31,10 +31,25 @@ std::size_t SkipDigits(std::string_view t, std::size_t i) {
 
 }  // namespace
 
+// Below half of 10^(kSignificant - 1 - decimals) the decimals end before the significant
+// digits do, however these round, so the fixed form alone gives the text.
+bool FixedFormSuffices(double magnitude, int decimals) {
+  static constexpr double kHalfPowers[] = {5e9, 5e8, 5e7, 5e6, 5e5,  5e4,
+                                           5e3, 5e2, 5e1, 5e0, 5e-1, 5e-2};
+  static_assert(std::size(kHalfPowers) == kSignificant + 1);
+  return decimals >= 0 && decimals < static_cast<int>(std::size(kHalfPowers)) &&
+         magnitude < kHalfPowers[decimals];
+}
+
 std::string FixedDigits(double magnitude, int decimals) {
   // to_chars rounds as printf does (the exact binary value, ties to even), without its
   // cost: the report prints thousands of numbers.
   char buf[64];
+  if (FixedFormSuffices(magnitude, decimals)) {
+    const char* end =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals).ptr;
+    return std::string(static_cast<const char*>(buf), end);
+  }
   const char* end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                                   kSignificant - 1)
                         .ptr;

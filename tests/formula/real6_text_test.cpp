@@ -140,7 +140,12 @@ TEST(TextHelpers, FixedDigitsAreThoseOfPrintfTiesIncluded) {
     const double whole = static_cast<double>(random() % 1000000000000 / 10 * 10 + 5);
     // Just off a decimal tie, as typed numbers are.
     const double typed = static_cast<double>(random() % 10000000) * 1e-6 + 5e-7;
-    for (const double v : {any, tie, whole, typed}) values.push_back(Real6(v).Value());
+    // Where the digits carry into a new place, and on either side of halves of powers of 10.
+    const double power = std::pow(10.0, static_cast<double>(random() % 24) - 12.0);
+    const double near_power = power * (1.0 - 1e-11 * static_cast<double>(random() % 10));
+    const double near_half = power * (5.0 + 1e-9 * (static_cast<double>(random() % 10) - 5.0));
+    for (const double v : {any, tie, whole, typed, near_power, near_half})
+      values.push_back(Real6(v).Value());
   }
   for (const double v : values)
     for (const int decimals : {0, 2, 4, 6, 11})
