@@ -24,10 +24,13 @@ constexpr double kTooLarge = 0x1p127;   // just beyond the greatest Real6
 const double kLargest = Real6::Max().Value();
 const double kNegligible = evaluation::kNegligible.Value();
 const double kProductBound = evaluation::kProductBound.Value();
+const double kNearBoundLow = evaluation::kNearBoundLow;
+const double kNearBoundHigh = evaluation::kNearBoundHigh;
 const double kTinyBase = Real6(1e-7).Value();
 const double kSqrBound = Real6(1e15).Value();
 const double kPowerHigh = std::exp(27.5);
 const double kPowerLow = std::exp(-27.5);
+constexpr double kExpBound = 27.5;
 
 // Built-in function tokens with a block form.
 enum Builtin : std::uint8_t {
@@ -87,13 +90,19 @@ struct Outcome {
 
 // Neither the bound nor the product needs the range tests: a significant |v| >= 1e-9
 // keeps 2147483647 / |v| inside the range, and a product within the bound lies far below
-// its end (and is 0 or at least 1e-18).
+// its end (and is 0 or at least 1e-18). Unless Exact, no product lies near the bound, and
+// the product itself decides (evaluation::BeyondProductBound).
+template <bool Exact>
 [[gnu::always_inline]] inline Outcome Multiply(double v, double w) {
   v = Significant(v);
   w = Significant(w);
   const double magnitude = std::fabs(v);
-  const std::int64_t over =
-      (magnitude != 0.0) & !(std::fabs(w) < RoundedBits(kProductBound / magnitude));
+  std::int64_t over;
+  if constexpr (Exact) {
+    over = (magnitude != 0.0) & !(std::fabs(w) < RoundedBits(kProductBound / magnitude));
+  } else {
+    over = std::fabs(v * w) > kNearBoundHigh;
+  }
   const double r = RoundedBits(v * w);
   const double product = std::fabs(r) < kSmallest ? 0.0 : r;
   return {over ? v : product, over};
@@ -107,10 +116,10 @@ struct Outcome {
   return {by_zero ? 0.0 : q.value, by_zero | q.failed};
 }
 
-template <char Op>
+template <char Op, bool Exact>
 [[gnu::always_inline]] inline Outcome Join(double v, double w) {
   if constexpr (Op == '+') return Add(v, w);
-  if constexpr (Op == '*') return Multiply(v, w);
+  if constexpr (Op == '*') return Multiply<Exact>(v, w);
   if constexpr (Op == '/') return Divide(v, w);
 }
 
@@ -160,12 +169,12 @@ struct NoFailures {
 
 // top joined with w where the point has not failed; failing to compute w fails it too.
 // The blocks never overlap; saying so lets the loop be vectorised.
-template <char Op, typename Operand, typename Failures>
+template <char Op, bool Exact, typename Operand, typename Failures>
 [[gnu::always_inline]] inline void JoinWhereClearLoop(double* __restrict top,
                                                       std::int64_t* __restrict failed, int count,
                                                       Operand w, Failures w_failed) {
   for (int i = 0; i < count; ++i) {
-    const Outcome r = Join<Op>(top[i], w[i]);
+    const Outcome r = Join<Op, Exact>(top[i], w[i]);
     top[i] = Select(failed[i], top[i], r.value);
     failed[i] |= r.failed | w_failed[i];
   }
@@ -173,16 +182,34 @@ template <char Op, typename Operand, typename Failures>
 
 // The chain's value below joined with the rest's value on top, but where the point
 // skipped the rest: there the value below stays and so does the error.
-template <char Op>
+template <char Op, bool Exact>
 [[gnu::always_inline]] inline void JoinRestLoop(double* __restrict below,
                                                 const double* __restrict top,
                                                 const std::int64_t* __restrict skip,
                                                 std::int64_t* __restrict failed, int count) {
   for (int i = 0; i < count; ++i) {
-    const Outcome r = Join<Op>(below[i], top[i]);
+    const Outcome r = Join<Op, Exact>(below[i], top[i]);
     below[i] = Select(skip[i], below[i], r.value);
     failed[i] |= skip[i] | r.failed;
   }
+}
+
+// Whether a product v[i] w[i] lies near the bound, where only the quotient decides. Making
+// v or w insignificant moves no product into that band.
+template <typename Operand>
+[[gnu::always_inline]] inline bool AnyNearBound(const double* __restrict v, Operand w, int count) {
+  std::int64_t near = 0;
+  for (int i = 0; i < count; ++i) {
+    const double magnitude = std::fabs(v[i] * w[i]);
+    near |= (magnitude >= kNearBoundLow) & (magnitude <= kNearBoundHigh);
+  }
+  return near != 0;
+}
+
+// Join steps take the product bound's quotient only for blocks that need it.
+template <char Op, typename Operand>
+[[gnu::always_inline]] inline bool Exact(const double* v, Operand w, int count) {
+  return Op == '*' && AnyNearBound(v, w, count);
 }
 
 }  // namespace
@@ -219,11 +246,19 @@ struct FlatFormula::Block {
   }
   template <char Op, typename Operand, typename Failures = NoFailures>
   [[gnu::always_inline]] void JoinWhereClear(double* top, Operand w, Failures w_failed = {}) {
-    JoinWhereClearLoop<Op>(top, failed, count, w, w_failed);
+    if (Exact<Op>(top, w, count)) {
+      JoinWhereClearLoop<Op, true>(top, failed, count, w, w_failed);
+    } else {
+      JoinWhereClearLoop<Op, false>(top, failed, count, w, w_failed);
+    }
   }
   template <char Op>
   [[gnu::always_inline]] void JoinRest(double* below, const double* top, const std::int64_t* skip) {
-    JoinRestLoop<Op>(below, top, skip, failed, count);
+    if (Exact<Op>(below, top, count)) {
+      JoinRestLoop<Op, true>(below, top, skip, failed, count);
+    } else {
+      JoinRestLoop<Op, false>(below, top, skip, failed, count);
+    }
   }
   [[gnu::always_inline]] void SignedX(bool negated, double* out) {
     for (int i = 0; i < count; ++i) out[i] = negated ? Negated(x[i]) : x[i];
@@ -243,6 +278,37 @@ struct FlatFormula::Block {
   [[gnu::always_inline]] void XPower(bool negated, int n) {
     SignedX(negated, operand);
     Power(operand, n);
+  }
+  // below[i] = PowerOfBase(below[i], ln_a, Significant(top[i])) where the point did not
+  // skip the exponent; where it did, the base stays and the point fails.
+  void PowerOfBase(double* below, const double* top, const std::int64_t* skip, Real6 ln_a) {
+    double* const exponent = operand;
+    std::int64_t* const scalar = operand_failed;
+    std::int64_t beyond[kBlock];
+    for (int i = 0; i < count; ++i) {
+      const double w = Significant(top[i]);
+      scalar[i] = skip[i] | ((w == std::trunc(w)) & (std::fabs(w) <= kMaxMultipliedExponent));
+      const double t = Rounded(ln_a.Value() * w);
+      beyond[i] = (t < -kExpBound) | (t > kExpBound);
+      exponent[i] = w >= 0 ? t : Negated(t);
+    }
+    // exp stays the C library's, one point at a time; 1 stands in where it is not needed.
+    for (int i = 0; i < count; ++i)
+      exponent[i] = scalar[i] | beyond[i] ? 1.0 : std::exp(exponent[i]);
+    for (int i = 0; i < count; ++i) {
+      const double r = Rounded(exponent[i]);
+      const double power = Significant(top[i]) >= 0 ? r : Rounded(1.0 / r);
+      below[i] = Select(scalar[i], below[i], Select(beyond[i], 0.0, power));
+      failed[i] |= skip[i] | (~scalar[i] & beyond[i]);
+    }
+    // Whole exponents are multiplied out, by the scalar routine.
+    for (int i = 0; i < count; ++i) {
+      if (!scalar[i] || skip[i]) continue;
+      MathError = failed[i] != 0;
+      below[i] =
+          formula::PowerOfBase(AsReal6(below[i]), ln_a, AsReal6(Significant(top[i]))).Value();
+      failed[i] = MathError;
+    }
   }
   // top becomes the power in operand where the flag is clear.
   [[gnu::always_inline]] void TakePowerWhereClear(double* top) {
@@ -265,6 +331,7 @@ int FlatFormula::StackDepth() const {
         deepest = std::max(deepest, ++depth);
         break;
       case Step::kPop:
+      case Step::kPowerOfBase:
       case Step::kAdd:
       case Step::kMultiply:
       case Step::kDivide:
@@ -393,6 +460,11 @@ int FlatFormula::StackDepth() const {
             below[i] = JoinBy<'^'>(AsReal6(below[i]), AsReal6(top[i])).Value();
           }
         });
+        break;
+      }
+      case Step::kPowerOfBase: {
+        double* below = b.values[--depth];
+        b.PowerOfBase(below, top, b.skipping[--skips], in->value);
         break;
       }
       case Step::kAddValue:

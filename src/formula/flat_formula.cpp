@@ -41,6 +41,15 @@ bool ReadsNothing(const Formula& n) {
   return true;
 }
 
+// The value of a chain's first node if it is a constant that Power may take as a base
+// known ahead.
+std::optional<Real6> ConstantBase(const Formula& n) {
+  if (n.Arg || n.Op == '-' || n.Token > 3 || n.Token == 1) return std::nullopt;
+  const Real6 a = n.Token == 0 ? n.NumberValue : n.Token == 2 ? kE : kPi;
+  if (!IsPowerBase(evaluation::Significant(a))) return std::nullopt;
+  return evaluation::Significant(a);
+}
+
 // Each run of join steps lists the operators in the order + * / ^ ("-" joins as "+").
 int OperatorIndex(char op) {
   switch (op) {
@@ -76,7 +85,7 @@ bool FlatFormula::Emit(const Formula& n, int depth) {
   }
   if (!EmitOwnValue(n, depth)) return false;
   if (n.Op == '-') code_.push_back(Make(Step::kNegate));
-  return !n.NextNode || EmitRest(*n.NextNode, depth);
+  return !n.NextNode || EmitRest(*n.NextNode, depth, ConstantBase(n));
 }
 
 // A chain with more than one step whose value depends on nothing read when evaluating
@@ -134,7 +143,7 @@ bool FlatFormula::EmitOwnValue(const Formula& n, int depth) {
   return true;
 }
 
-bool FlatFormula::EmitRest(const Formula& rest, int depth) {
+bool FlatFormula::EmitRest(const Formula& rest, int depth, std::optional<Real6> constant_base) {
   const bool negated = rest.Op == '-';
   const auto join = [&](Step first_of_run) {
     return static_cast<Step>(static_cast<int>(first_of_run) + OperatorIndex(rest.Op));
@@ -165,7 +174,11 @@ bool FlatFormula::EmitRest(const Formula& rest, int depth) {
   const std::size_t skip = code_.size();
   code_.push_back(Make(Step::kSkipIfError));
   if (!Emit(rest, depth + 1)) return false;
-  code_.push_back(Make(join(Step::kAdd)));
+  if (rest.Op == '^' && constant_base) {
+    code_.push_back(Make(Step::kPowerOfBase, 0, false, 0, SafeLn(*constant_base)));
+  } else {
+    code_.push_back(Make(join(Step::kAdd)));
+  }
   code_[skip].count = static_cast<std::int32_t>(code_.size());
   return true;
 }
@@ -233,6 +246,10 @@ Real6 FlatFormula::Evaluate(Real6 x) const {
       case Step::kPower:
         --depth;
         stack[depth].v = JoinBy<'^'>(stack[depth].v, top);
+        break;
+      case Step::kPowerOfBase:
+        --depth;
+        stack[depth].v = PowerOfBase(stack[depth].v, in->value, evaluation::Significant(top));
         break;
       case Step::kAddValue:
         if (!MathError) top = JoinBy<'+'>(top, in->value);

@@ -65,6 +65,8 @@ class FlatFormula {
     kDivideXPower,
     kPowerXPower,
     kPowerInteger,  // a constant whole exponent, in count
+    // kPower where the value below is a constant base (IsPowerBase); value is its logarithm.
+    kPowerOfBase,
   };
   struct Instruction {
     Step step;
@@ -91,7 +93,7 @@ class FlatFormula {
   bool Emit(const Formula& n, int depth);
   static std::optional<Instruction> Folded(const Formula& n);
   bool EmitOwnValue(const Formula& n, int depth);
-  bool EmitRest(const Formula& rest, int depth);
+  bool EmitRest(const Formula& rest, int depth, std::optional<Real6> constant_base);
 
   int StackDepth() const;
   void EvaluateBlock(Block& block) const;

@@ -43,8 +43,8 @@ double MultipliedPower(double base, std::int64_t exponent) {
 }
 
 // e^(ln a * b) with every step rounded to a Real6, as the stored numbers are.
-Real6 PositivePower(Real6 a, Real6 b) {
-  const Real6 t = SafeLn(a) * b;
+Real6 PositivePower(Real6 ln_a, Real6 b) {
+  const Real6 t = ln_a * b;
   if (t < -kExpBound || t > kExpBound) return Fail();
   return b >= kZero ? Real6(std::exp(t.Value())) : kOne / Real6(std::exp((-t).Value()));
 }
@@ -161,12 +161,23 @@ Real6 Power(Real6 a, Real6 b) {
     }
   }
   if (a > kTinyBase) {
-    result = PositivePower(a, b);
+    result = PositivePower(SafeLn(a), b);
     if (negative && !IsInteger(b / 2.0)) result = -result;
   } else if (!(b > kZero)) {
     MathError = true;
   }
   return result;
+}
+
+bool IsPowerBase(Real6 a) {
+  return a > kTinyBase;
+}
+
+// Power without its sign cases, which a base beyond 1e-7 never meets.
+Real6 PowerOfBase(Real6 a, Real6 ln_a, Real6 b) {
+  if (IsInteger(b) && std::fabs(b.Value()) <= kMaxMultipliedExponent)
+    return PowerByInteger(a, static_cast<int>(b.Value()));
+  return PositivePower(ln_a, b);
 }
 
 Real6 SafeSqrt(Real6 x) {

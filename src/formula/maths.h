@@ -24,6 +24,10 @@ inline Real6 SafeAdd(Real6 a, Real6 b);
 // a^n for a whole n with |n| <= kMaxMultipliedExponent: exactly Power(a, n).
 Real6 PowerByInteger(Real6 a, int n);
 inline constexpr int kMaxMultipliedExponent = 64;
+// Whether a is a base beyond 1e-7, for which Power(a, b) is PowerOfBase(a, SafeLn(a), b):
+// a constant base's logarithm is then taken once.
+bool IsPowerBase(Real6 a);
+Real6 PowerOfBase(Real6 a, Real6 ln_a, Real6 b);
 
 // The built-in function of token 7..31 applied to u (a group, 32, and other tokens give u).
 Real6 ApplyFunction(int token, Real6 u);

@@ -1,10 +1,9 @@
 #include "formula/text.h"
 
-#include <cctype>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace vdx::formula {
 namespace {
@@ -32,17 +31,38 @@ std::size_t SkipDigits(std::string_view t, std::size_t i) {
 
 }  // namespace
 
+// Below half of 10^(kSignificant - 1 - decimals) the decimals end before the significant
+// digits do, however these round, so the fixed form alone gives the text.
+bool FixedFormSuffices(double magnitude, int decimals) {
+  static constexpr double kHalfPowers[] = {5e9, 5e8, 5e7, 5e6, 5e5,  5e4,
+                                           5e3, 5e2, 5e1, 5e0, 5e-1, 5e-2};
+  static_assert(std::size(kHalfPowers) == kSignificant + 1);
+  return decimals >= 0 && decimals < static_cast<int>(std::size(kHalfPowers)) &&
+         magnitude < kHalfPowers[decimals];
+}
+
 std::string FixedDigits(double magnitude, int decimals) {
+  // to_chars rounds as printf does (the exact binary value, ties to even), without its
+  // cost: the report prints thousands of numbers.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", kSignificant - 1, magnitude);
-  const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  if (FixedFormSuffices(magnitude, decimals)) {
+    const char* end =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals).ptr;
+    return std::string(static_cast<const char*>(buf), end);
+  }
+  const char* end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                  kSignificant - 1)
+                        .ptr;
+  const char* const e = std::find(static_cast<const char*>(buf), end, 'e');
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
   if (exponent + 1 + decimals < kSignificant) {  // the decimals end before the digits do
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
-    return buf;
+    end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals).ptr;
+    return std::string(static_cast<const char*>(buf), end);
   }
   std::string digits;
-  for (const char* p = buf; *p != 'e'; ++p)
-    if (std::isdigit(static_cast<unsigned char>(*p))) digits += *p;
+  for (const char* p = buf; p != e; ++p)
+    if (IsDigit(*p)) digits += *p;
   // Below 1 the digits follow "0." and the zeros of the exponent; else the point goes in.
   const std::size_t int_len = exponent < 0 ? 1 : static_cast<std::size_t>(exponent) + 1;
   if (exponent < 0) digits.insert(0, static_cast<std::size_t>(-exponent), '0');

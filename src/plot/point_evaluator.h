@@ -33,12 +33,15 @@ class PointEvaluator {
 
 // Evaluates one formula along a walk x, x + h, x + 2h, ...: a point one step past the
 // last one asked for brings in the walk's next points as a block (twice as many each
-// time the walk goes on, up to a full block); any other point is evaluated alone and
-// starts the count again. Every point gets what evaluating it alone gives: its value,
-// and MathError as evaluating it leaves it (Formula::Evaluate's contract).
+// time the walk goes on, up to a full block); points asked for ahead (a bisection's
+// midpoints) come as a block of their own beside the walk's. Any other point is
+// evaluated alone and starts the count again. The last point taken of each kind is kept,
+// since a search asks again for the point a step or a bisection ended on. Every point
+// gets what evaluating it alone gives: its value, and MathError as evaluating it leaves
+// it (Formula::Evaluate's contract).
 // Invariants: the formula outlives the evaluator and does not change while it is used;
-// xs_[next_..count_) are the walk's points after last_, evaluated with a clear flag
-// (xs_[0] with the flag of the request that brought them in).
+// in each batch, xs[next..count) were evaluated with a clear flag (the walk's xs[0] with
+// the flag of the request that brought them in); the walk's points follow last_.
 class WalkEvaluator {
  public:
   WalkEvaluator(const formula::Formula& f, formula::Real6 h);
@@ -47,33 +50,42 @@ class WalkEvaluator {
   // MathError cleared before, as PointEvaluator::At.
   Point At(formula::Real6 x);
   // Evaluates the points xs (at most a block) together, for the requests that follow in
-  // that order; the walk's own points ahead are given up.
+  // that order; the last points asked for ahead are given up.
   void Prefetch(std::span<const formula::Real6> xs);
 
  private:
   static constexpr int kFirstLookAhead = 2;
   static constexpr int kBlock = formula::FlatFormula::kBlock;
 
-  // The last point evaluated alone.
-  struct Alone {
+  struct Batch {
+    int next = 0;
+    int count = 0;
+    formula::Real6 xs[kBlock];
+    formula::Real6 ys[kBlock];
+    bool errors[kBlock];
+
+    bool Holds(formula::Real6 x) const { return next < count && x == xs[next]; }
+    // ys and errors of xs[0..n), xs[0] with the flag error_before and the others clear.
+    void Evaluate(const formula::FlatFormula& flat, int n, bool error_before);
+  };
+  // A point, its value and its flag before and after evaluating it.
+  struct Kept {
     formula::Real6 x, y;
     bool error_before, error_after;
   };
 
-  formula::Real6 Take();
+  static formula::Real6 Take(Batch& batch, std::optional<Kept>& kept);
   void LookAhead(formula::Real6 x);
 
   const formula::Formula* tree_;
   std::optional<formula::FlatFormula> flat_;
   formula::Real6 h_;
   std::optional<formula::Real6> last_;
-  std::optional<Alone> alone_;
   int look_ahead_ = kFirstLookAhead;
-  int next_ = 0;
-  int count_ = 0;
-  formula::Real6 xs_[kBlock];
-  formula::Real6 ys_[kBlock];
-  bool errors_[kBlock];
+  Batch walk_;
+  Batch ahead_;
+  std::optional<Kept> last_walked_;
+  std::optional<Kept> last_ahead_;
 };
 
 }  // namespace vdx::plot

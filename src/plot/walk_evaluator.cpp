@@ -13,23 +13,29 @@ WalkEvaluator::WalkEvaluator(const Formula& f, Real6 h)
     : tree_(&f), flat_(formula::FlatFormula::Build(f)), h_(h) {}
 
 Real6 WalkEvaluator::operator()(Real6 x) {
-  // Points ahead were evaluated with a clear flag, so they stand for this one only then.
-  if (next_ < count_ && x == xs_[next_] && !MathError) return Take();
+  // Points in a batch were evaluated with a clear flag, so they stand for this one only then.
+  if (!MathError && ahead_.Holds(x)) return Take(ahead_, last_ahead_);
+  if (!MathError && walk_.Holds(x)) {
+    last_ = x;
+    return Take(walk_, last_walked_);
+  }
   if (flat_ && last_ && x == *last_ + h_) {
     LookAhead(x);
-    return Take();
+    last_ = x;
+    return Take(walk_, last_walked_);
+  }
+  for (const std::optional<Kept>* kept : {&last_walked_, &last_ahead_}) {
+    if (*kept && (*kept)->x == x && (*kept)->error_before == MathError) {
+      MathError = (*kept)->error_after;
+      return (*kept)->y;
+    }
   }
   look_ahead_ = kFirstLookAhead;
   last_ = x;
-  count_ = 0;
-  // A search asks again for the point its bisection ended on.
-  if (alone_ && alone_->x == x && alone_->error_before == MathError) {
-    MathError = alone_->error_after;
-    return alone_->y;
-  }
+  walk_.count = 0;
   const bool error_before = MathError;
   const Real6 y = flat_ ? flat_->Evaluate(x) : tree_->Evaluate(x);
-  alone_ = Alone{x, y, error_before, MathError};
+  last_walked_ = Kept{x, y, error_before, MathError};
   return y;
 }
 
@@ -39,34 +45,36 @@ Point WalkEvaluator::At(Real6 x) {
   return {y, MathError};
 }
 
-void WalkEvaluator::Prefetch(std::span<const Real6> xs) {
-  if (!flat_) return;
-  count_ = static_cast<int>(std::min<std::size_t>(xs.size(), kBlock));
-  const auto n = static_cast<std::size_t>(count_);
-  std::copy_n(xs.begin(), n, xs_);
-  std::fill_n(errors_, n, false);
-  flat_->EvaluateEach({xs_, n}, {ys_, n}, {errors_, n});
-  next_ = 0;
+void WalkEvaluator::Batch::Evaluate(const formula::FlatFormula& flat, int n, bool error_before) {
+  count = n;
+  next = 0;
+  const auto size = static_cast<std::size_t>(n);
+  std::fill_n(errors, size, false);
+  errors[0] = error_before;
+  flat.EvaluateEach({xs, size}, {ys, size}, {errors, size});
 }
 
-Real6 WalkEvaluator::Take() {
-  last_ = xs_[next_];
-  MathError = errors_[next_];
-  return ys_[next_++];
+void WalkEvaluator::Prefetch(std::span<const Real6> xs) {
+  if (!flat_ || xs.empty()) return;
+  const int n = static_cast<int>(std::min<std::size_t>(xs.size(), kBlock));
+  std::copy_n(xs.begin(), n, ahead_.xs);
+  ahead_.Evaluate(*flat_, n, false);
+}
+
+// A batch's next point, taken with the flag it was evaluated with.
+Real6 WalkEvaluator::Take(Batch& batch, std::optional<Kept>& kept) {
+  const int i = batch.next++;
+  kept = Kept{batch.xs[i], batch.ys[i], MathError, batch.errors[i]};
+  MathError = batch.errors[i];
+  return batch.ys[i];
 }
 
 // x with the flag as it is now, the points after it with a clear one.
 void WalkEvaluator::LookAhead(Real6 x) {
-  count_ = look_ahead_;
+  const int n = look_ahead_;
   look_ahead_ = std::min(2 * look_ahead_, kBlock);
-  for (int i = 0; i < count_; ++i, x += h_) {
-    xs_[i] = x;
-    errors_[i] = false;
-  }
-  errors_[0] = MathError;
-  const auto n = static_cast<std::size_t>(count_);
-  flat_->EvaluateEach({xs_, n}, {ys_, n}, {errors_, n});
-  next_ = 0;
+  for (int i = 0; i < n; ++i, x += h_) walk_.xs[i] = x;
+  walk_.Evaluate(*flat_, n, MathError);
 }
 
 }  // namespace vdx::plot

@@ -35,7 +35,9 @@ TEST_F(FormulaTest, FlatFormAgreesWithTheChain) {
       "K*X+G(X)", "!(X)", "X*X*X*X*X*X*X", "1/X", "-SIN(X)", "(X+1)*(X-1)/(X-2)", "X/-2",
       "TAN(X)*COT(X)", "ARCSIN(X/4)+ARCOSH(X)", "-X-X-X-X", "PI*E-X", "X^X^2*3",
       // Constant parts, failing ones and one that x^0 forgives.
-      "X*SQR(+SQR(2))-(2*3)/SQR(2)", "LN(0)+X", "X+LN(0)", "X^(LN(0))", "SINH(LN(0))*X"};
+      "X*SQR(+SQR(2))-(2*3)/SQR(2)", "LN(0)+X", "X+LN(0)", "X^(LN(0))", "SINH(LN(0))*X",
+      // Constant bases: beyond the exponent bound, whole exponents, a failed exponent.
+      "2^(X/3)-0.5^(X+1)", "10^(X*30)", "E^(X-X+2)*PI^(-X)", "E^(LN(0)*X)", "-E^(SIN(X))"};
   for (const char* text : texts) {
     MathError = false;
     const auto tree = CompileFormula(text);
@@ -146,6 +148,52 @@ TEST_F(FormulaTest, BlocksFlatFormAndChainAgreeOnRandomFormulas) {
   // Both kinds of points must have been met in numbers.
   EXPECT_GT(failing, compared / 10);
   EXPECT_LT(failing, compared * 9 / 10);
+}
+
+// Products within a few roundings of the bound 2147483647, where the product alone cannot
+// tell: every way against the bound's definition by the quotient rounded to a Real6.
+TEST_F(FormulaTest, ProductBoundAsTheRoundedQuotientDecides) {
+  const double bound = 2147483647.0;
+  const auto over = [&](Real6 v, Real6 w) {
+    return !(Magnitude(w) < Real6(bound / Magnitude(v)).Value());
+  };
+  std::mt19937_64 random(36);
+  int beyond = 0, within = 0;
+  for (int round = 0; round < 300; ++round) {
+    // A constant factor on either side, and x times a value of its own.
+    const int factor = static_cast<int>(random() % 10000000) + 1;
+    const std::string c = std::to_string(factor);
+    const std::string text = std::vector<std::string>{"X*" + c, c + "*X", "X*ABS(X)"}[round % 3];
+    MathError = false;
+    const auto tree = CompileFormula(text);
+    const auto flat = FlatFormula::Build(*tree);
+    ASSERT_TRUE(flat);
+    const double near = round % 3 == 2 ? std::sqrt(bound) : bound / factor;
+    std::vector<Real6> xs;
+    for (int d = -40; d <= 40; ++d) xs.push_back(near * (1.0 + d * 0x1p-42));
+    std::vector<Real6> ys(xs.size());
+    std::unique_ptr<bool[]> errors(new bool[xs.size()]());
+    flat->EvaluateEach(xs, ys, {errors.get(), xs.size()});
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const Real6 x = xs[i];
+      const Real6 v = round % 3 == 1 ? Real6(factor) : x;
+      const Real6 w = round % 3 == 0 ? Real6(factor) : round % 3 == 1 ? x : Abs(x);
+      const bool expected_error = over(v, w);
+      const Real6 expected = expected_error ? v : v * w;
+      MathError = false;
+      const Real6 single = flat->Evaluate(x);
+      ASSERT_EQ(MathError, expected_error) << text << " at " << x.Value();
+      MathError = false;
+      const Real6 chain = tree->Evaluate(x);
+      ASSERT_EQ(MathError, expected_error) << text << " at " << x.Value();
+      ASSERT_EQ(errors[i], expected_error) << text << " at " << x.Value();
+      for (const Real6 y : {single, chain, ys[i]})
+        ASSERT_EQ(y.ToBytes(), expected.ToBytes()) << text << " at " << x.Value();
+      (expected_error ? beyond : within) += 1;
+    }
+  }
+  EXPECT_GT(beyond, 5000);
+  EXPECT_GT(within, 5000);
 }
 
 TEST_F(FormulaTest, FlatFormRefusesTreesDeeperThanItsStack) {

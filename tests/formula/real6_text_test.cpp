@@ -2,7 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "formula/real6.h"
 #include "formula/text.h"
@@ -90,6 +95,62 @@ INSTANTIATE_TEST_SUITE_P(
                       NumCase{0.693147180559945, "0.693147"}, NumCase{2.302585093, "2.302585"},
                       NumCase{-2147483647, "-2147483647"},
                       NumCase{123456789012345.0, "123456789010000"}, NumCase{0.3, "0.3"}));
+
+// FixedDigits by printf, the way it was first written: the reference for ties and for
+// the digits beyond the eleventh.
+std::string FixedDigitsByPrintf(double magnitude, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", 10, magnitude);
+  const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  if (exponent + 1 + decimals < 11) {
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
+    return buf;
+  }
+  std::string digits;
+  for (const char* p = buf; *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits += *p;
+  const std::size_t int_len = exponent < 0 ? 1 : static_cast<std::size_t>(exponent) + 1;
+  if (exponent < 0) digits.insert(0, static_cast<std::size_t>(-exponent), '0');
+  digits.resize(int_len + static_cast<std::size_t>(decimals), '0');
+  if (decimals > 0) digits.insert(int_len, 1, '.');
+  return digits;
+}
+
+TEST(TextHelpers, FixedDigitsAreThoseOfPrintfTiesIncluded) {
+  std::mt19937_64 random(2);
+  std::vector<double> values = {0.0,
+                                0.5,
+                                1.5,
+                                2.5,
+                                0.125,
+                                0.0078125,
+                                9.9999999999,
+                                99999.999999996,
+                                123456789012.5,
+                                1e15,
+                                Real6::Max().Value()};
+  for (int i = 0; i < 20000; ++i) {
+    // Any Real6 from the least to the greatest exponent.
+    const double any = std::ldexp(1.0 + static_cast<double>(random() >> 11) * 0x1p-53,
+                                  static_cast<int>(random() % 255) - 128);
+    // Exact ties of the fixed digits: odd multiples of 2^-(k + 1) ...
+    const double tie = std::ldexp(static_cast<double>(random() % 100000000 | 1),
+                                  -static_cast<int>(random() % 30) - 1);
+    // ... and of the eleventh significant digit: whole numbers ending in 5.
+    const double whole = static_cast<double>(random() % 1000000000000 / 10 * 10 + 5);
+    // Just off a decimal tie, as typed numbers are.
+    const double typed = static_cast<double>(random() % 10000000) * 1e-6 + 5e-7;
+    // Where the digits carry into a new place, and on either side of halves of powers of 10.
+    const double power = std::pow(10.0, static_cast<double>(random() % 24) - 12.0);
+    const double near_power = power * (1.0 - 1e-11 * static_cast<double>(random() % 10));
+    const double near_half = power * (5.0 + 1e-9 * (static_cast<double>(random() % 10) - 5.0));
+    for (const double v : {any, tie, whole, typed, near_power, near_half})
+      values.push_back(Real6(v).Value());
+  }
+  for (const double v : values)
+    for (const int decimals : {0, 2, 4, 6, 11})
+      ASSERT_EQ(FixedDigits(v, decimals), FixedDigitsByPrintf(v, decimals)) << v << " " << decimals;
+}
 
 TEST(TextHelpers, BlanksCaseAndIntegers) {
   EXPECT_EQ(RemoveBlanks("  SIN ( X )  ").str(), "SIN(X)");

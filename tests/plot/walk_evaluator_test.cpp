@@ -16,8 +16,8 @@ using formula::Real6;
 using WalkEvaluatorTest = testing::PlotTest;
 
 // Walks with jumps off the walk (as bisections make them), back onto it, points brought
-// in ahead and requests with the flag already set: every point as evaluating it alone
-// gives it.
+// in ahead, points asked again and requests with the flag already set: every point as evaluating it
+// alone gives it.
 TEST_F(WalkEvaluatorTest, EveryPointAsEvaluatedAlone) {
   std::mt19937 random(14);
   for (const char* text : {"LN(X)*X^2", "1/(X-0.5)", "SQRT(X)+E^(-X^2/2)"}) {
@@ -25,9 +25,10 @@ TEST_F(WalkEvaluatorTest, EveryPointAsEvaluatedAlone) {
     const Real6 h = 0.125;
     WalkEvaluator walk(*f, h);
     Real6 x = -3.0;
+    Real6 previous = x;
     for (int i = 0; i < 400; ++i) {
       const int what = std::uniform_int_distribution<int>(0, 19)(random);
-      Real6 at = x;
+      Real6 at = what == 5 ? previous : x;     // asked again, as searches do
       if (what == 0) at = x + Real6(0.01);     // off the walk
       if (what == 1) x = x - Real6(2.0);       // back to points passed already
       if (what == 2) at = x = x + Real6(0.3);  // a new walk
@@ -44,6 +45,7 @@ TEST_F(WalkEvaluatorTest, EveryPointAsEvaluatedAlone) {
       ASSERT_EQ(walked.ToBytes(), alone.ToBytes()) << text << " at " << at.Value();
       ASSERT_EQ(MathError, alone_error) << text << " at " << at.Value();
       if (at == x) x += h;
+      previous = at;
     }
   }
 }
