@@ -91,7 +91,7 @@ bool ReadPrinterOptions(const Arguments& a, PlotSettings& s, bool& rejected) {
   }
   if (const auto stretch = a.Option("stretch")) {
     const auto v = Values(*stretch, 2, rejected);
-    if (!v) return false;
+    if (!v || !output::StretchAllowed((*v)[0]) || !output::StretchAllowed((*v)[1])) return false;
     s.stretch_x = (*v)[0];
     s.stretch_y = (*v)[1];
   }

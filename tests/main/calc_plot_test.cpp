@@ -80,6 +80,9 @@ TEST_F(CalcPlot, RejectsAndRefusesWithoutAPicture) {
       {{"plot", "x", "--print", "daisy", "--out", png}, kUsage},
       {{"plot", "x", "--out", png}, kUsage},
       {{"plot", "x", "--print", "laser", "--resolution", "120", "--out", png}, kUsage},
+      {{"plot", "x", "--print", "9pin", "--stretch", "0,0", "--out", png}, kUsage},
+      {{"plot", "x", "--print", "24pin", "--stretch", "-1,1", "--out", png}, kUsage},
+      {{"plot", "x", "--print", "24pin", "--stretch", "1,10.5", "--out", png}, kUsage},
       {{"plot", "--png", png}, kUsage},  // neither a function nor a data file
       {{"plot", "--load-data", (dir / "none.dat").string(), "--png", png}, kRejected},
   };
