@@ -26,6 +26,22 @@ constexpr std::size_t kSchemeBytes = 256;
 constexpr std::size_t kPortBytes = 256;
 constexpr std::size_t kRgbBytes = 1536;
 
+// Decides when a loop ends once the platform asked to quit: no new input comes, waiting keys
+// still make steps and one more step takes a click already seen, but a button still held
+// makes no more. Invariant: at most one step without a key after the request.
+class QuitGate {
+ public:
+  bool Ends(bool inputWaiting) {
+    if (!platform::QuitRequested() || KeyIsWaiting()) return false;
+    if (!inputWaiting || lastStepTaken_) return true;
+    lastStepTaken_ = true;
+    return false;
+  }
+
+ private:
+  bool lastStepTaken_ = false;
+};
+
 bool StrictlyAround(const Window& outer, const Window& inner) {
   return outer.X1 < inner.X1 && outer.Y1 < inner.Y1 && outer.X2 > inner.X2 && outer.Y2 > inner.Y2;
 }
@@ -361,15 +377,17 @@ void Application::Run() {
   PollMouse();
   // The first pass works on the position just remembered: a press it showed is not lost.
   bool polled = true;
+  QuitGate quit;
   while (!event.EndModal) {
     if (!polled) PollMouse();
     polled = false;
     Idle();
-    if (!InputWaiting()) {
-      // The window was closed or the script ended: nothing more will come.
-      if (platform::QuitRequested()) event.EndModal = true;
+    const bool waiting = InputWaiting();
+    if (quit.Ends(waiting)) {
+      event.EndModal = true;
       continue;
     }
+    if (!waiting) continue;
     BeginStep();
     PollMouse();
     DispatchAtMouse();
@@ -389,13 +407,13 @@ void Application::ExecModal(Window& dialog) {
   Windowing().App = this;
   // A dialog opened from within a step takes its own steps from the live devices.
   FollowLivePointer();
+  QuitGate quit;
   while (!event.EndModal) {
     PollMouse();
     Idle();
-    if (!InputWaiting()) {
-      if (platform::QuitRequested()) break;
-      continue;
-    }
+    const bool waiting = InputWaiting();
+    if (quit.Ends(waiting)) break;
+    if (!waiting) continue;
     BeginStep();
     dialog.HandleEvent();
     if (!event.EndModal) dialog.CommandHook();
