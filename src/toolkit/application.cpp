@@ -181,20 +181,24 @@ Application::Application()
 }
 
 Application::Application(ObjectStream& stream) {
-  Clip = ReadObject(stream);
+  Clip = ReadObjectAs<Clipboard>(stream);
   if (auto list = ReadObjectAs<WindowList>(stream)) Windows.Items = std::move(list->Items);
   Codes = ReadObjectAs<PrinterCodes>(stream);
   if (!Codes) Codes = std::make_unique<PrinterCodes>();
-  // A failed load must not take the running application's place.
-  if (!stream.Ok()) return;
+  // A failed load must not take the running application's place, nor one inside another
+  // object, which may still be refused.
+  if (!stream.Ok() || stream.Depth() > 1) return;
   Windowing().CurrentWindow = nullptr;
   Windowing().Clip = Clip.get();
   Windowing().App = this;
 }
 
 Application::~Application() {
-  ReleasePressedViews();
-  if (Windowing().App == this) Windowing().App = nullptr;
+  // The pressed views are the running application's, not those of one that never ran.
+  if (Windowing().App == this) {
+    ReleasePressedViews();
+    Windowing().App = nullptr;
+  }
   if (Windowing().Clip == Clip.get()) Windowing().Clip = nullptr;
 }
 
