@@ -76,6 +76,7 @@ void PlotView::Draw() {
     if (InsideClipView()) Device().RestoreRect(X1, Y1, saved_picture_, 0);
     return;
   }
+  ResetWork();
   {
     toolkit::PointerHidden hidden;
     toolkit::FillArea(X1, Y1, X2, Y2, SchemeColour(scheme::kGraphBackground));

@@ -23,8 +23,8 @@ constexpr int kSpareWidth = 32;
 constexpr int kSpareHeight = 16;
 constexpr std::uint16_t kCollectionDelta = 5;
 // Far more points and functions than anybody enters; a file claiming more is not ours.
-constexpr std::size_t kMaxStoredPoints = 100000;
-constexpr std::size_t kMaxStoredTexts = 10000;
+constexpr std::size_t kMaxStoredPoints = 10000;
+constexpr std::size_t kMaxStoredTexts = 1000;
 
 // v rounded to the nearest integer, halves away from zero; far values stay far but finite.
 int Nearest(double v) {

@@ -58,6 +58,16 @@ TEST_F(CalcPlot, WritesThePictureForEveryOption) {
   }
 }
 
+TEST_F(CalcPlot, AFamilyIsDrawnWholeOrRefusedWithAMessage) {
+  std::string err;
+  EXPECT_EQ(Calc({"plot", "k", "--family", "k=-2,2,0.001", "--png", png}, &err), kOk) << err;
+  EXPECT_TRUE(PngWritten());
+  std::filesystem::remove(png);
+  EXPECT_EQ(Calc({"plot", "k*x", "--family", "k=-1000,1000,0.001", "--png", png}, &err), kRejected);
+  EXPECT_NE(err.find("Zeichnen abgebrochen"), std::string::npos) << err;
+  EXPECT_FALSE(PngWritten());
+}
+
 TEST_F(CalcPlot, RejectsAndRefusesWithoutAPicture) {
   const struct {
     std::vector<std::string> args;
