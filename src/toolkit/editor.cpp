@@ -506,8 +506,10 @@ int Editor::SaveFile(const std::string& name) {
                       return r.ends_with('\r');
                     });
   std::string bytes;
-  for (const std::string& text : rows)
-    bytes += (fileUtf8_ ? platform::Cp437ToUtf8(text) : text) + (crLf ? "\r\n" : "\n");
+  for (const std::string& text : rows) bytes += text + (crLf ? "\r\n" : "\n");
+  // Code page bytes that would read back as UTF-8 are written as UTF-8, so that they load
+  // as they were.
+  if (fileUtf8_ || platform::IsUtf8Text(bytes)) bytes = platform::Cp437ToUtf8(bytes);
   errno = 0;
   const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.data());
   return platform::ReplaceFile(name, std::span(begin, bytes.size())) ? 0 : IoError();

@@ -244,6 +244,8 @@ TEST_F(EditorTest, AFileLoadedAndSavedAgainKeepsItsRows) {
       {8, "a\rb\nc\n", {"a\rb~~~~~", "c~~~~~~~"}},
       {8, "x\nab\r", {"x~~~~~~~", "ab\r~~~~~"}},
       {8, "x\nab\r\n", {"x~~~~~~~", "ab~~~~~~"}},
+      // Not UTF-8 only after its cut: the kept bytes would read as UTF-8.
+      {5, "eGr\xD0\x94\xE1\n", {"eGr\xD0\x94"}},
   };
   for (const auto& c : cases) {
     auto editor = Make(4, c.width);
