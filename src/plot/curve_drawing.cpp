@@ -89,10 +89,11 @@ void PlotView::DrawFormula(Formula& f) {
   {
     toolkit::PointerHidden hidden;
     Device().SetDrawColor(f.Colour);
+    const auto cost = static_cast<double>(f.EvaluationCost(kWorkBudget));
     if (families_off_ || !f.UsesFamily) {
-      if (ChargeCurve(f)) IntegralMode ? SweepIntegral(f) : Sweep(f);
+      if (ChargeCurve(cost)) IntegralMode ? SweepIntegral(f) : Sweep(f);
     } else {
-      RunFamily(f);
+      RunFamily(f, cost);
     }
     formula::FamilyK = formula::FamilyL = formula::FamilyM = Real6();
     picture_valid_ = true;
@@ -104,7 +105,7 @@ void PlotView::DrawFormula(Formula& f) {
 // k runs over its range with l and m at their from values, then l, then m; a constant is
 // finished past its to value, with a step of 0, when from equals to, or after
 // kMaxFamilyCurves curves. The family ends where the work budget does.
-void PlotView::RunFamily(Formula& f) {
+void PlotView::RunFamily(Formula& f, double cost) {
   Real6* constants[3] = {&formula::FamilyK, &formula::FamilyL, &formula::FamilyM};
   auto from = [&](int i) { return family_[static_cast<std::size_t>(3 * i)]; };
   auto to = [&](int i) { return family_[static_cast<std::size_t>(3 * i + 1)]; };
@@ -118,7 +119,7 @@ void PlotView::RunFamily(Formula& f) {
   int curves = 0;
   int colour = f.Colour;
   do {
-    if (!ChargeCurve(f)) break;
+    if (!ChargeCurve(cost)) break;
     IntegralMode ? SweepIntegral(f) : Sweep(f);
     ++curves;
     v += step(i);
@@ -156,15 +157,14 @@ void PlotView::ResetWork() {
 }
 
 // A curve's work is its steps (as Sweep and SweepIntegral take them, at most) times the
-// formula's nodes.
-bool PlotView::ChargeCurve(const Formula& f) {
+// nodes an evaluation walks.
+bool PlotView::ChargeCurve(double cost) {
   const Real6 low = IntegralMode ? std::min(draw_range_.minx, IntegralPointX) : draw_range_.minx;
   const Real6 high = IntegralMode ? std::max(draw_range_.maxx, IntegralPointX) : draw_range_.maxx;
   const double ratio = ((high - low) / SweepStep(high - low)).Value();
   const double steps = (ratio >= 0.0 ? std::min(ratio, kMaxSweepSteps) : 0.0) + 1;
   const double halves = IntegralMode ? 2 : 1;
-  const auto nodes = static_cast<double>(std::max<std::size_t>(f.NodeCount(), 1));
-  const double work = halves * steps * nodes;
+  const double work = halves * steps * std::max(cost, 1.0);
   if (work_exhausted_ || static_cast<double>(work_) + work > static_cast<double>(kWorkBudget)) {
     work_exhausted_ = true;
     return false;

@@ -69,7 +69,7 @@ class PlotView : public toolkit::View {
   static constexpr int kStepsPerColumn = 4;
   // The work a picture may take, in formula nodes evaluated: well below a second. A
   // curve that would go beyond it is not drawn and WorkExhausted() says so.
-  static constexpr std::int64_t kWorkBudget = 50'000'000;
+  static constexpr std::int64_t kWorkBudget = 100'000'000;
   // Tick marks, grid columns or rows and labels drawn at most along one axis.
   static constexpr int kMaxMarks = 4096;
 
@@ -166,10 +166,11 @@ class PlotView : public toolkit::View {
   void SweepIntegral(const formula::Formula& f);
   void SweepIntegralHalf(const formula::Formula& f, Real6 h, bool rightward);
   Real6 SweepStep(Real6 span) const;
-  // Takes one curve's work from the budget; false (and exhausted) when it does not fit.
-  bool ChargeCurve(const formula::Formula& f);
+  // Takes one curve's work from the budget, cost the formula's EvaluationCost; false (and
+  // exhausted) when it does not fit.
+  bool ChargeCurve(double cost);
   void PlotIntegralPoint(Real6 x, Real6 y, int colour);
-  void RunFamily(formula::Formula& f);
+  void RunFamily(formula::Formula& f, double cost);
   void StoreCurves(toolkit::ObjectStream& stream) const;
   void LoadCurves(toolkit::ObjectStream& stream);
   void StorePoints(toolkit::ObjectStream& stream) const;

@@ -275,6 +275,17 @@ TEST_F(PlotViewTest, ASweepTakesAFewStepsPerPixelColumnWhateverTheStep) {
   EXPECT_FALSE(plot->WorkExhausted());
 }
 
+TEST_F(PlotViewTest, TheWorkCountsTheBodiesOfTheUserFunctionsACurveCalls) {
+  plot->ResetWork();
+  Draw("X");
+  const auto plain = plot->Work();
+  formula::MathError = false;
+  formula::DefineFunction("G", "X+X+X+X+X+X+X+X");
+  plot->ResetWork();
+  Draw("G(X)");
+  EXPECT_GE(plot->Work(), 8 * plain);
+}
+
 TEST_F(PlotViewTest, AWholeFamilyIsDrawnWithinTheBudgetAndALargerOneSaysSo) {
   plot->ToggleFamiliesOff();
   MultiColourFamilies = false;
