@@ -89,11 +89,11 @@ void PlotView::DrawFormula(Formula& f) {
   {
     toolkit::PointerHidden hidden;
     Device().SetDrawColor(f.Colour);
-    const auto cost = static_cast<double>(f.EvaluationCost(kWorkBudget));
+    const double work = CurveWork(f);
     if (families_off_ || !f.UsesFamily) {
-      if (ChargeCurve(cost)) IntegralMode ? SweepIntegral(f) : Sweep(f);
+      if (ChargeCurve(work)) IntegralMode ? SweepIntegral(f) : Sweep(f);
     } else {
-      RunFamily(f, cost);
+      RunFamily(f, work);
     }
     formula::FamilyK = formula::FamilyL = formula::FamilyM = Real6();
     picture_valid_ = true;
@@ -105,7 +105,7 @@ void PlotView::DrawFormula(Formula& f) {
 // k runs over its range with l and m at their from values, then l, then m; a constant is
 // finished past its to value, with a step of 0, when from equals to, or after
 // kMaxFamilyCurves curves. The family ends where the work budget does.
-void PlotView::RunFamily(Formula& f, double cost) {
+void PlotView::RunFamily(Formula& f, double work) {
   Real6* constants[3] = {&formula::FamilyK, &formula::FamilyL, &formula::FamilyM};
   auto from = [&](int i) { return family_[static_cast<std::size_t>(3 * i)]; };
   auto to = [&](int i) { return family_[static_cast<std::size_t>(3 * i + 1)]; };
@@ -119,7 +119,7 @@ void PlotView::RunFamily(Formula& f, double cost) {
   int curves = 0;
   int colour = f.Colour;
   do {
-    if (!ChargeCurve(cost)) break;
+    if (!ChargeCurve(work)) break;
     IntegralMode ? SweepIntegral(f) : Sweep(f);
     ++curves;
     v += step(i);
@@ -156,15 +156,24 @@ void PlotView::ResetWork() {
   work_exhausted_ = false;
 }
 
-// A curve's work is its steps (as Sweep and SweepIntegral take them, at most) times the
-// nodes an evaluation walks.
-bool PlotView::ChargeCurve(double cost) {
+// The steps of one curve, as Sweep and SweepIntegral take them at most.
+double PlotView::CurveSteps() const {
   const Real6 low = IntegralMode ? std::min(draw_range_.minx, IntegralPointX) : draw_range_.minx;
   const Real6 high = IntegralMode ? std::max(draw_range_.maxx, IntegralPointX) : draw_range_.maxx;
   const double ratio = ((high - low) / SweepStep(high - low)).Value();
   const double steps = (ratio >= 0.0 ? std::min(ratio, kMaxSweepSteps) : 0.0) + 1;
-  const double halves = IntegralMode ? 2 : 1;
-  const double work = halves * steps * std::max(cost, 1.0);
+  return IntegralMode ? 2 * steps : steps;
+}
+
+// A curve's work is its steps times the nodes an evaluation walks; the walk is counted no
+// further than a curve could fit.
+double PlotView::CurveWork(const Formula& f) const {
+  const double steps = CurveSteps();
+  const auto limit = static_cast<std::size_t>(static_cast<double>(kWorkBudget) / steps);
+  return steps * static_cast<double>(std::max<std::size_t>(f.EvaluationCost(limit), 1));
+}
+
+bool PlotView::ChargeCurve(double work) {
   if (work_exhausted_ || static_cast<double>(work_) + work > static_cast<double>(kWorkBudget)) {
     work_exhausted_ = true;
     return false;

@@ -55,7 +55,8 @@ void RegisterPlotTypes();
 // Invariants: Coords is ordered with minx < maxx and miny < maxy, its step places hold the
 // pixels per world unit and OffsetX/OffsetY follow from it (ComputeScale); the saved
 // picture is what the view shows whenever PictureValid is on; DrawRange lies inside Coords
-// in x; the curve set holds three formulas per function text.
+// in x; the curve set holds three formulas per function text; Work() never passes
+// kWorkBudget.
 class PlotView : public toolkit::View {
  public:
   static constexpr std::uint16_t kCommand = 1000;
@@ -166,11 +167,12 @@ class PlotView : public toolkit::View {
   void SweepIntegral(const formula::Formula& f);
   void SweepIntegralHalf(const formula::Formula& f, Real6 h, bool rightward);
   Real6 SweepStep(Real6 span) const;
-  // Takes one curve's work from the budget, cost the formula's EvaluationCost; false (and
-  // exhausted) when it does not fit.
-  bool ChargeCurve(double cost);
+  double CurveSteps() const;
+  double CurveWork(const formula::Formula& f) const;
+  // Takes one curve's work from the budget; false (and exhausted) when it does not fit.
+  bool ChargeCurve(double work);
   void PlotIntegralPoint(Real6 x, Real6 y, int colour);
-  void RunFamily(formula::Formula& f, double cost);
+  void RunFamily(formula::Formula& f, double work);
   void StoreCurves(toolkit::ObjectStream& stream) const;
   void LoadCurves(toolkit::ObjectStream& stream);
   void StorePoints(toolkit::ObjectStream& stream) const;
