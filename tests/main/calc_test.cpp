@@ -77,7 +77,7 @@ TEST(Calc, RefusesFormulaTextsLongerThanTheEngineKeeps) {
        std::vector<std::vector<std::string>>{{"eval", longer, "1"},
                                              {"eval", "G(X)", "1", "--define", "G=" + longer},
                                              {"normalize", longer},
-                                             {"plot", longer, "--png", "unused.png"}}) {
+                                             {"plot", longer, "--png", "/nonexistent/unused.png"}}) {
     const CalcRun r = Calc(args);
     EXPECT_EQ(r.code, kRejected) << args[0];
     EXPECT_EQ(r.out, "");
