@@ -73,11 +73,11 @@ TEST(Calc, RefusesFormulaTextsLongerThanTheEngineKeeps) {
   while (longest.size() < 255) longest += "+1";
   EXPECT_EQ(Calc({"eval", longest, "1"}).out, "128\n");
   const std::string longer = longest + "+1";
-  for (const auto& args :
-       std::vector<std::vector<std::string>>{{"eval", longer, "1"},
-                                             {"eval", "G(X)", "1", "--define", "G=" + longer},
-                                             {"normalize", longer},
-                                             {"plot", longer, "--png", "/nonexistent/unused.png"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"eval", longer, "1"},
+           {"eval", "G(X)", "1", "--define", "G=" + longer},
+           {"normalize", longer},
+           {"plot", longer, "--png", "/nonexistent/unused.png"}}) {
     const CalcRun r = Calc(args);
     EXPECT_EQ(r.code, kRejected) << args[0];
     EXPECT_EQ(r.out, "");
