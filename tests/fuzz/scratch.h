@@ -10,16 +10,34 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace vdx::fuzz {
 
-inline const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
+// A folder made on first use and removed when the process ends. Invariant: Folder() exists
+// while the object lives.
+class Scratch {
+ public:
+  Scratch() {
     std::string name = (std::filesystem::temp_directory_path() / "vdx_fuzz_XXXXXX").string();
     if (::mkdtemp(name.data()) == nullptr) std::abort();
-    return std::filesystem::path(name);
-  }();
-  return folder;
+    folder_ = name;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+inline const std::filesystem::path& ScratchFolder() {
+  static const Scratch scratch;
+  return scratch.Folder();
 }
 
 // The input as the file name in the scratch folder; its full path.
