@@ -1,19 +1,48 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a while: fuzz.sh [SECONDS].
+# Builds the libFuzzer targets with clang and runs each for a while:
+#   fuzz.sh [SECONDS] [WORKERS] [asan|fast]
+# SECONDS per target (default 60), WORKERS processes each (default 1). "fast" builds
+# without AddressSanitizer (UndefinedBehaviorSanitizer stays) for long runs. The corpus
+# grows in the build folder from run to run; findings land in build-fuzz*/findings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVDX_FUZZ=ON -DVDX_BENCH=OFF >/dev/null
-cmake --build "$root/build-fuzz" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target formula_fuzz files_fuzz
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-mkdir -p "$corpus/formula" "$corpus/files"
-for seed in "X^2-4" "SIN(2*X)" "6/X/2*3" "X^X^2*3" "E^(-X^2/2)" "G(X)+H(2*X)" "K*X^L+M"; do
-  printf '%s' "$seed" > "$corpus/formula/$(printf '%s' "$seed" | md5sum | cut -c1-12)"
+workers=${2:-1}
+kind=${3:-asan}
+targets=(formula files palette icon path stream editor script)
+case "$kind" in
+  asan) build="$root/build-fuzz" asan=ON ;;
+  fast) build="$root/build-fuzz-fast" asan=OFF ;;
+  *) echo "usage: fuzz.sh [SECONDS] [WORKERS] [asan|fast]" >&2; exit 2 ;;
+esac
+CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVDX_FUZZ=ON \
+  -DVDX_FUZZ_ASAN="$asan" -DVDX_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target fuzz_seeds "${targets[@]/%/_fuzz}"
+corpus="$build/corpus"
+findings="$build/findings"
+mkdir -p "$findings"
+for target in "${targets[@]}"; do mkdir -p "$corpus/$target"; done
+"$build/tests/fuzz/fuzz_seeds" "$corpus"
+seed() {  # seed TARGET TEXT
+  printf '%b' "$2" > "$corpus/$1/seed-$(printf '%b' "$2" | md5sum | cut -c1-12)"
+}
+for text in "X^2-4" "SIN(2*X)" "6/X/2*3" "X^X^2*3" "E^(-X^2/2)" "G(X)+H(2*X)" "K*X^L+M"; do
+  seed formula "$text"
 done
-cd "$corpus"
-for target in formula files; do
-  "$root/build-fuzz/tests/fuzz/${target}_fuzz" "$corpus/$target" -max_len=4000 -timeout=5 \
-    -rss_limit_mb=2048 -max_total_time="$seconds" -print_final_stats=1 2>&1 | tail -3
+seed path 'C:\\\\BGI\r\nnext line\n'
+seed editor '\x04\x08erste\n\nGr\x94\xe1e  \nzu lange Zeile\n'
+seed editor '\x02\x10eins\r\nzwei\r\n\xc3\xb6\r'
+seed script '# comment\nmove 10 20\nclick 300 200\nrclick 5 5\npress 600 400\nwait 250\nrelease\n'
+seed script 'key Alt+D\ntext Grüße 1\nkey F1\nkey Enter\nquit\n'
+seed icon 'meridosta icon v1.0 miv13232\r\n\x01\x01\xff\xff'
+cd "$findings"
+status=0
+for target in "${targets[@]}"; do
+  log="$findings/$target.log"
+  "$build/tests/fuzz/${target}_fuzz" "$corpus/$target" -max_len=4000 -timeout=30 \
+    -rss_limit_mb=2048 -max_total_time="$seconds" -fork="$workers" >"$log" 2>&1 || status=1
+  # The last progress line: executions, coverage, corpus, findings.
+  echo "$target: $(grep -E '^#[0-9]+' "$log" | tail -1)"
+  grep -E 'Test unit written|SUMMARY' "$log" || true
 done
+exit $status

@@ -54,7 +54,25 @@ Real6 OwnValue(const Formula& n, Real6 x, Real6 v) {
   }
 }
 
+// Nodes walked without an error, user function bodies as deep as an evaluation follows
+// them; stops counting once past limit.
+std::size_t CostFrom(const Formula& f, int depth, std::size_t limit) {
+  std::size_t cost = 0;
+  auto left = [&] { return cost < limit ? limit - cost : 0; };
+  for (const Formula* n = &f; n && cost <= limit; n = n->NextNode.get()) {
+    ++cost;
+    if (n->Arg) cost += CostFrom(*n->Arg, depth, left());
+    const Formula* body = n->Token >= kFirstUserToken ? UserFormulas[n->Token].get() : nullptr;
+    if (body && depth < kMaxUserCallDepth) cost += CostFrom(*body, depth + 1, left());
+  }
+  return cost;
+}
+
 }  // namespace
+
+std::size_t Formula::EvaluationCost(std::size_t limit) const {
+  return CostFrom(*this, 0, limit);
+}
 
 Real6 Formula::Evaluate(Real6 x) const {
   Real6 v;

@@ -65,6 +65,9 @@ class Formula {
   static std::unique_ptr<Formula> LoadFrom(ByteReader& in);
 
   std::size_t NodeCount() const;
+  // The nodes one evaluation walks at most, the user functions it calls included; counting
+  // stops soon after limit.
+  std::size_t EvaluationCost(std::size_t limit) const;
 
  private:
   void CompileProduct(std::string& s, std::size_t start);

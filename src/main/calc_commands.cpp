@@ -103,6 +103,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   known.insert(known.end(), {"load-functions", "save-functions"});
   const auto parsed = detail::Parse(args, 1, known, command->second.switches);
   if (!parsed) return io.Usage();
+  if (!detail::FormulaTextsFit(*parsed)) return io.FormulaTooLong();
   f::ResetFormulaState();
   plot::ResetPlotState();
   const auto load = parsed->Option("load-functions");

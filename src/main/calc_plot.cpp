@@ -38,6 +38,8 @@ namespace {
 constexpr std::uint16_t kGraphPage = 102;
 constexpr std::string_view kNoDataFile = "Datei nicht lesbar oder keine Datendatei: ";
 constexpr std::string_view kCannotWrite = "Datei nicht schreibbar: ";
+constexpr std::string_view kTooMuchWork =
+    "ACHTUNG! Das Bild verlangt zu viel Rechenarbeit, Zeichnen abgebrochen!";
 
 const std::map<std::string, int> kKinds = {{"f", 1},     {"f1", 2},     {"f2", 3},
                                            {"int-f", 4}, {"int-f1", 5}, {"int-f2", 6}};
@@ -92,7 +94,7 @@ bool ReadPrinterOptions(const Arguments& a, PlotSettings& s, bool& rejected) {
   }
   if (const auto stretch = a.Option("stretch")) {
     const auto v = Values(*stretch, 2, rejected);
-    if (!v) return false;
+    if (!v || !output::StretchAllowed((*v)[0]) || !output::StretchAllowed((*v)[1])) return false;
     s.stretch_x = (*v)[0];
     s.stretch_y = (*v)[1];
   }
@@ -295,9 +297,14 @@ int Plot(const Arguments& a, const Io& io) {
   }
   GraphPage page(std::move(loaded));
   const bool drawn = DrawPage(page, a, *settings);
-  const auto failed = drawn ? WriteOutputs(page, a, *settings) : std::nullopt;
+  const bool whole = !page.plot->WorkExhausted();
+  const auto failed = drawn && whole ? WriteOutputs(page, a, *settings) : std::nullopt;
   tk::StopToolkit(std::move(page.app));
   if (!drawn) return io.Rejected();
+  if (!whole) {
+    io.err << kTooMuchWork << '\n';
+    return kRejected;
+  }
   if (failed) return io.FileError(kCannotWrite, *failed);
   return kOk;
 }

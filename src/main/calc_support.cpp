@@ -95,6 +95,11 @@ int Io::Rejected() const {
   return kRejected;
 }
 
+int Io::FormulaTooLong() const {
+  err << kFormulaTooLong << '\n';
+  return kRejected;
+}
+
 int Io::FileError(std::string_view what, const std::string& path) const {
   err << what << path << '\n';
   return kRejected;
@@ -118,6 +123,14 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
     start = comma + 1;
   }
   return parts;
+}
+
+bool FormulaTextsFit(const Arguments& a) {
+  auto fits = [](const std::string& text) { return FromUser(text).size() <= kLongestFormula; };
+  const auto [begin, end] = a.options.equal_range("define");
+  return std::all_of(a.positional.begin(), a.positional.end(), fits) &&
+         std::all_of(begin, end,
+                     [&](const auto& d) { return fits(d.second.substr(d.second.find('=') + 1)); });
 }
 
 std::string FromUser(const std::string& utf8) {

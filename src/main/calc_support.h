@@ -15,6 +15,10 @@
 namespace vdx::calc::detail {
 
 inline constexpr std::string_view kInputError = "ACHTUNG! Fehler bei der Eingabe!";
+// The engine keeps no more of a formula text; a longer one would be cut without a word.
+inline constexpr std::size_t kLongestFormula = 255;
+inline constexpr std::string_view kFormulaTooLong =
+    "ACHTUNG! Funktionsterm länger als 255 Zeichen!";
 
 // The arguments of one command: positional ones in order, the values of the options it
 // knows and the switches (options without a value) given. Only a known name is an option
@@ -40,6 +44,7 @@ struct Io {
 
   void Line(const formula::Text255& t) const;
   int Rejected() const;
+  int FormulaTooLong() const;
   // A file that could not be read or written; exits like a rejected input.
   int FileError(std::string_view what, const std::string& path) const;
   int Usage() const;
@@ -49,6 +54,9 @@ struct Io {
 
 // The comma-separated parts of an option value, "a,b" as {"a", "b"}.
 std::vector<std::string> SplitAtCommas(const std::string& text);
+
+// False when a positional text or a --define text is longer than the engine keeps.
+bool FormulaTextsFit(const Arguments& a);
 
 // A text from the command line as the program's code page 437 bytes.
 std::string FromUser(const std::string& utf8);

@@ -13,6 +13,10 @@ std::string& PrinterPort() {
   return toolkit::Windowing().PrinterPort;
 }
 
+bool StretchAllowed(formula::Real6 factor) {
+  return factor > formula::Real6(0) && factor <= formula::Real6(10);
+}
+
 void ResetPrinterSettings() {
   Printer() = PrinterSettings{};
   PrinterPort() = "LPT1";

@@ -18,6 +18,8 @@ struct PrinterSettings {
 PrinterSettings& Printer();
 // The device name ("LPT1" or "LPT2"); the toolkit keeps it, as the settings file stores it.
 std::string& PrinterPort();
+// A stretch factor the hardcopy can lay out: above 0, at most 10.
+bool StretchAllowed(formula::Real6 factor);
 // Start values for all four settings.
 void ResetPrinterSettings();
 

@@ -69,13 +69,16 @@ void PlotView::DrawFormula(Formula& f) {
     return;
   }
   f.Drawn = true;
+  // Nothing more fits into this picture: not even the saved copy needs taking again.
+  if (work_exhausted_) return;
   {
     toolkit::PointerHidden hidden;
     Device().SetDrawColor(f.Colour);
+    const double work = CurveWork(f);
     if (families_off_ || !f.UsesFamily) {
-      IntegralMode ? SweepIntegral(f) : Sweep(f);
+      if (ChargeCurve(work)) IntegralMode ? SweepIntegral(f) : Sweep(f);
     } else {
-      RunFamily(f);
+      RunFamily(f, work);
     }
     formula::FamilyK = formula::FamilyL = formula::FamilyM = Real6();
     picture_valid_ = true;
@@ -86,8 +89,8 @@ void PlotView::DrawFormula(Formula& f) {
 
 // k runs over its range with l and m at their from values, then l, then m; a constant is
 // finished past its to value, with a step of 0, when from equals to, or after
-// kMaxFamilyCurves curves.
-void PlotView::RunFamily(Formula& f) {
+// kMaxFamilyCurves curves. The family ends where the work budget does.
+void PlotView::RunFamily(Formula& f, double work) {
   Real6* constants[3] = {&formula::FamilyK, &formula::FamilyL, &formula::FamilyM};
   auto from = [&](int i) { return family_[static_cast<std::size_t>(3 * i)]; };
   auto to = [&](int i) { return family_[static_cast<std::size_t>(3 * i + 1)]; };
@@ -101,12 +104,14 @@ void PlotView::RunFamily(Formula& f) {
   int curves = 0;
   int colour = f.Colour;
   do {
+    if (!ChargeCurve(work)) break;
     IntegralMode ? SweepIntegral(f) : Sweep(f);
     ++curves;
     v += step(i);
-    const bool finished = (from(i) < to(i) && v > to(i)) || (from(i) > to(i) && v < to(i)) ||
-                          step(i) == Real6() || from(i) == to(i) || curves >= kMaxFamilyCurves;
-    if (finished) {
+    const bool past = (from(i) < to(i) && v > to(i)) || (from(i) > to(i) && v < to(i)) ||
+                      step(i) == Real6() || from(i) == to(i);
+    if (!past && curves >= kMaxFamilyCurves) work_exhausted_ = true;
+    if (past || curves >= kMaxFamilyCurves) {
       do ++i;
       while (i < 3 && step(i) == Real6());
       reset();
@@ -121,12 +126,45 @@ void PlotView::RunFamily(Formula& f) {
   } while (i < 3 && !families_off_);
 }
 
-// The drawing range's step, made positive and coarse enough for kMaxSweepSteps over span.
+// The drawing range's step, made positive and no finer than kStepsPerColumn a pixel column
+// nor than kMaxSweepSteps over span.
 Real6 PlotView::SweepStep(Real6 span) const {
   Real6 h = draw_range_.stepx;
   if (!(h > Real6())) h = Real6(1.0) / ScaleX();
-  const Real6 finest = span / Real6(kMaxSweepSteps);
+  const Real6 finest =
+      std::max(span / Real6(kMaxSweepSteps), Real6(1.0) / (ScaleX() * Real6(kStepsPerColumn)));
   return h < finest ? finest : h;
+}
+
+void PlotView::ResetWork() {
+  work_ = 0;
+  work_exhausted_ = false;
+}
+
+// The steps of one curve, as Sweep and SweepIntegral take them at most.
+double PlotView::CurveSteps() const {
+  const Real6 low = IntegralMode ? std::min(draw_range_.minx, IntegralPointX) : draw_range_.minx;
+  const Real6 high = IntegralMode ? std::max(draw_range_.maxx, IntegralPointX) : draw_range_.maxx;
+  const double ratio = ((high - low) / SweepStep(high - low)).Value();
+  const double steps = (ratio >= 0.0 ? std::min(ratio, kMaxSweepSteps) : 0.0) + 1;
+  return IntegralMode ? 2 * steps : steps;
+}
+
+// A curve's work is its steps times the nodes an evaluation walks; the walk is counted no
+// further than a curve could fit.
+double PlotView::CurveWork(const Formula& f) const {
+  const double steps = CurveSteps();
+  const auto limit = static_cast<std::size_t>(static_cast<double>(kWorkBudget) / steps);
+  return steps * static_cast<double>(std::max<std::size_t>(f.EvaluationCost(limit), 1));
+}
+
+bool PlotView::ChargeCurve(double work) {
+  if (work_exhausted_ || static_cast<double>(work_) + work > static_cast<double>(kWorkBudget)) {
+    work_exhausted_ = true;
+    return false;
+  }
+  work_ += static_cast<std::int64_t>(work);
+  return true;
 }
 
 void PlotView::Sweep(const Formula& f) {

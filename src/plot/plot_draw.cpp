@@ -77,6 +77,7 @@ void PlotView::Draw() {
     return;
   }
   repainting_ = true;
+  ResetWork();
   {
     toolkit::PointerHidden hidden;
     toolkit::FillArea(X1, Y1, X2, Y2, SchemeColor(scheme::kGraphBackground));

@@ -23,8 +23,8 @@ constexpr int kSpareWidth = 32;
 constexpr int kSpareHeight = 16;
 constexpr std::uint16_t kCollectionDelta = 5;
 // Far more points and functions than anybody enters; a file claiming more is not ours.
-constexpr std::size_t kMaxStoredPoints = 100000;
-constexpr std::size_t kMaxStoredTexts = 10000;
+constexpr std::size_t kMaxStoredPoints = 10000;
+constexpr std::size_t kMaxStoredTexts = 1000;
 
 void PutRange(ObjectStream& s, const RangeRecord& r) {
   for (Real6 v : {r.minx, r.miny, r.maxx, r.maxy, r.stepx, r.stepy}) s.PutReal6(v.Value());

@@ -63,16 +63,22 @@ void RegisterPlotTypes();
 // Invariants: Coords is ordered with minx < maxx and miny < maxy, its step places hold the
 // pixels per world unit and OffsetX/OffsetY follow from it (ComputeScale); the saved
 // picture is what the view shows whenever PictureValid is on; DrawRange lies inside Coords
-// in x; the curve set holds three formulas per function text.
+// in x; the curve set holds three formulas per function text; Work() never passes
+// kWorkBudget.
 class PlotView : public toolkit::View {
  public:
   static constexpr std::uint16_t kCommand = 1000;
-  // A family constant runs through at most this many values; a step that would need more
-  // ends the constant there (the run cannot be interrupted).
-  static constexpr int kMaxFamilyCurves = 1000;
-  // A sweep takes at most this many steps; a finer step is coarsened to it (far below a
-  // pixel), so that a tiny step cannot hang the program.
+  // A family constant runs through at most this many values, far beyond any readable
+  // picture; a step that would need more ends the constant there and exhausts the work.
+  static constexpr int kMaxFamilyCurves = 10'000'000;
+  // A sweep takes at most this many steps; a finer step is coarsened to it, so that a tiny
+  // step cannot hang the program (an integral curve may start far beside the view).
   static constexpr double kMaxSweepSteps = 1e6;
+  // Steps finer than this many per pixel column draw nothing new.
+  static constexpr int kStepsPerColumn = 4;
+  // The work a picture may take, in formula nodes evaluated: well below a second. A
+  // curve that would go beyond it is not drawn and WorkExhausted() says so.
+  static constexpr std::int64_t kWorkBudget = 100'000'000;
   // Tick marks, grid columns or rows and labels drawn at most along one axis.
   static constexpr int kMaxMarks = 4096;
 
@@ -118,6 +124,12 @@ class PlotView : public toolkit::View {
   virtual void GetLabelsRange(RangeRecord& range) const;
   virtual void GetMarksRange(RangeRecord& range) const;
   virtual void GetDrawRange(RangeRecord& range) const;
+
+  // The work budget: a new picture (Draw) starts it afresh; a page starts each command that
+  // draws with ResetWork() and tells the user when WorkExhausted() is on afterwards.
+  void ResetWork();
+  std::int64_t Work() const { return work_; }
+  bool WorkExhausted() const { return work_exhausted_; }
 
   // The mapping, in the coordinates of the view's bounds.
   int ScreenX(Real6 x) const;
@@ -166,8 +178,12 @@ class PlotView : public toolkit::View {
   void SweepIntegral(const formula::Formula& f);
   void SweepIntegralHalf(const formula::Formula& f, Real6 h, bool rightward);
   Real6 SweepStep(Real6 span) const;
+  double CurveSteps() const;
+  double CurveWork(const formula::Formula& f) const;
+  // Takes one curve's work from the budget; false (and exhausted) when it does not fit.
+  bool ChargeCurve(double work);
   void PlotIntegralPoint(Real6 x, Real6 y, int colour);
-  void RunFamily(formula::Formula& f);
+  void RunFamily(formula::Formula& f, double work);
   void StoreCurves(toolkit::ObjectStream& stream) const;
   void LoadCurves(toolkit::ObjectStream& stream);
   void StorePoints(toolkit::ObjectStream& stream) const;
@@ -188,6 +204,8 @@ class PlotView : public toolkit::View {
   bool families_off_ = true;
   bool optimal_step_ = true;
   bool show_grid_ = false;
+  std::int64_t work_ = 0;
+  bool work_exhausted_ = false;
   CurveSet curves_;
   std::vector<std::uint8_t> saved_picture_;
   std::vector<UserPoint> points_;

@@ -27,6 +27,22 @@ constexpr std::size_t kSchemeBytes = 256;
 constexpr std::size_t kPortBytes = 256;
 constexpr std::size_t kRgbBytes = 1536;
 
+// Decides when a loop ends once the platform asked to quit: no new input comes, waiting keys
+// still make steps and one more step takes a click already seen, but a button still held
+// makes no more. Invariant: at most one step without a key after the request.
+class QuitGate {
+ public:
+  bool Ends(const StepInput& input) {
+    if (!platform::QuitRequested() || input.key) return false;
+    if (!input.Any() || lastStepTaken_) return true;
+    lastStepTaken_ = true;
+    return false;
+  }
+
+ private:
+  bool lastStepTaken_ = false;
+};
+
 bool StrictlyAround(const Window& outer, const Window& inner) {
   return outer.X1 < inner.X1 && outer.Y1 < inner.Y1 && outer.X2 > inner.X2 && outer.Y2 > inner.Y2;
 }
@@ -161,20 +177,24 @@ Application::Application()
 }
 
 Application::Application(ObjectStream& stream) {
-  Clip = ReadObject(stream);
+  Clip = ReadObjectAs<Clipboard>(stream);
   if (auto list = ReadObjectAs<WindowList>(stream)) Windows.Items = std::move(list->Items);
   Codes = ReadObjectAs<PrinterCodes>(stream);
   if (!Codes) Codes = std::make_unique<PrinterCodes>();
-  // A failed load must not take the running application's place.
-  if (!stream.Ok()) return;
+  // A failed load must not take the running application's place, nor one inside another
+  // object, which may still be refused.
+  if (!stream.Ok() || stream.Depth() > 1) return;
   Windowing().CurrentWindow = nullptr;
   Windowing().Clip = Clip.get();
   Windowing().App = this;
 }
 
 Application::~Application() {
-  ReleasePressedViews();
-  if (Windowing().App == this) Windowing().App = nullptr;
+  // The pressed views are the running application's, not those of one that never ran.
+  if (Windowing().App == this) {
+    ReleasePressedViews();
+    Windowing().App = nullptr;
+  }
   if (Windowing().Clip == Clip.get()) Windowing().Clip = nullptr;
 }
 
@@ -348,11 +368,10 @@ void Application::HandleCommand() {
 
 void Application::Idle() {}
 
-bool Application::BeginStepOnInput() {
-  const bool keyWaiting = KeyIsWaiting();
-  if (!keyWaiting && Event().MouseButtons == 0) return false;
-  BeginStep(keyWaiting);
-  return true;
+StepInput Application::WaitingInput() {
+  // Looked at once a pass: a key that arrives later belongs to the next step.
+  const bool key = KeyIsWaiting();
+  return {key, Event().MouseButtons != 0};
 }
 
 void Application::Run() {
@@ -360,15 +379,18 @@ void Application::Run() {
   PollForInput();
   // The first pass works on the position just remembered: a press it showed is not lost.
   bool polled = true;
+  QuitGate quit;
   while (!event.EndModal) {
     if (!polled) PollForInput();
     polled = false;
     Idle();
-    if (!BeginStepOnInput()) {
-      // The window was closed or the script ended: nothing more will come.
-      if (platform::QuitRequested()) event.EndModal = true;
+    const StepInput input = WaitingInput();
+    if (quit.Ends(input)) {
+      event.EndModal = true;
       continue;
     }
+    if (!input.Any()) continue;
+    BeginStep(input.key);
     PollMouse();
     DispatchAtMouse();
     if (Active) {
@@ -387,13 +409,14 @@ void Application::ExecModal(Window& dialog) {
   Windowing().App = this;
   // A dialog opened from within a step takes its own steps from the live devices.
   FollowLivePointer();
+  QuitGate quit;
   while (!event.EndModal) {
     PollForInput();
     Idle();
-    if (!BeginStepOnInput()) {
-      if (platform::QuitRequested()) break;
-      continue;
-    }
+    const StepInput input = WaitingInput();
+    if (quit.Ends(input)) break;
+    if (!input.Any()) continue;
+    BeginStep(input.key);
     dialog.HandleEvent();
     if (!event.EndModal) dialog.CommandHook();
     ReleasePressed();

@@ -67,6 +67,13 @@ class WindowList : public Streamable {
   std::vector<std::unique_ptr<Window>> Items;
 };
 
+// The input waiting when a pass of a loop looks: a key, a button held.
+struct StepInput {
+  bool key = false;
+  bool button = false;
+  bool Any() const { return key || button; }
+};
+
 // Polls the input devices and routes each input step to a window. Invariants: Active is a
 // window of Windows or null; the toolkit's Application pointer names this object from its
 // construction on (and after ExecModal).
@@ -115,8 +122,8 @@ class Application : public Streamable {
 
  private:
   void Raise(Window* window);
-  // When a key or a button is waiting, the input step begins with it.
-  bool BeginStepOnInput();
+  // What the next input step would begin with.
+  static StepInput WaitingInput();
 };
 
 // The application's RedrawAll, keeping the step's command (CommandsKept), which drawing

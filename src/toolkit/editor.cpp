@@ -12,6 +12,7 @@
 #include "formula/text.h"
 #include "input.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/graphics_device.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
@@ -472,7 +473,8 @@ void Editor::LoadFile(const std::string& name) {
       const std::size_t end = rest.find('\n');
       std::string_view line = rest.substr(0, end);
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-      if (line.ends_with('\r')) line.remove_suffix(1);
+      // Only LF ends a line, a CR before it belongs to the line end; any other CR is text.
+      if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
       line = line.substr(0, LineWidth);
       const auto start = Cells.begin() + row * LineWidth;
       std::fill_n(start, LineWidth, kFill);
@@ -491,17 +493,26 @@ void Editor::LoadFile(const std::string& name) {
 }
 
 int Editor::SaveFile(const std::string& name) {
-  errno = 0;
-  std::ofstream file(name, std::ios::binary | std::ios::trunc);
-  if (!file) return IoError();
-  const char* lineEnd = fileCrLf_ ? "\r\n" : "\n";
-  for (std::int32_t row = 0; row * LineWidth < TextLength; ++row) {
+  std::vector<std::string> rows;
+  // A loaded text ends one cell before its last row's end: with one cell a row, that row.
+  for (std::int32_t row = 0;
+       row < MaxRows && row * LineWidth <= TextLength && Cells[row * LineWidth] != 0; ++row) {
     std::string text = RowText(row);
     while (!text.empty() && IsBlank(static_cast<std::uint8_t>(text.back()))) text.pop_back();
-    file << (fileUtf8_ ? platform::Cp437ToUtf8(text) : text) << lineEnd;
+    rows.push_back(std::move(text));
   }
-  file.close();
-  return file ? 0 : IoError();
+  // A row ending in CR reads back as that row only with CR LF after it.
+  const bool crLf = fileCrLf_ || std::any_of(rows.begin(), rows.end(), [](const std::string& r) {
+                      return r.ends_with('\r');
+                    });
+  std::string bytes;
+  for (const std::string& text : rows) bytes += text + (crLf ? "\r\n" : "\n");
+  // Code page bytes that would read back as UTF-8 are written as UTF-8, so that they load
+  // as they were.
+  if (fileUtf8_ || platform::IsUtf8Text(bytes)) bytes = platform::Cp437ToUtf8(bytes);
+  errno = 0;
+  const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  return platform::ReplaceFile(name, std::span(begin, bytes.size())) ? 0 : IoError();
 }
 
 int Editor::PrintRows(int first, int last) {

@@ -88,6 +88,8 @@ class ObjectStream {
   // Nesting guard for readers of objects within objects.
   bool Enter();
   void Leave() { --depth_; }
+  // How many objects enclose the one being read, itself included.
+  int Depth() const { return depth_; }
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -66,6 +66,16 @@ View::View(ObjectStream& stream)
   Kind = stream.GetU8();
   Tag = stream.GetU16();
   SetAnchorsFromSigns();
+  if (!OnScreen()) stream.Fail();
+}
+
+bool View::OnScreen() const {
+  // The hidden scroll bars of a full-screen window stand just beyond its edges.
+  constexpr int kMargin = 32;
+  auto inside = [](int c, int extent) { return -extent - kMargin <= c && c < extent + kMargin; };
+  constexpr int kWidth = platform::GraphicsDevice::kWidth;
+  constexpr int kHeight = platform::GraphicsDevice::kHeight;
+  return inside(X1, kWidth) && inside(X2, kWidth) && inside(Y1, kHeight) && inside(Y2, kHeight);
 }
 
 View::~View() {

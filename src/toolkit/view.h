@@ -67,6 +67,9 @@ class View : public Streamable {
 
  private:
   void SetAnchorsFromSigns();
+  // Every corner on the screen or just beside it, a negative coordinate counted from the
+  // far edge.
+  bool OnScreen() const;
   void ShiftAnchored(int sign);
 };
 

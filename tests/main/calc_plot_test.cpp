@@ -63,6 +63,16 @@ TEST_F(CalcPlot, WritesThePictureForEveryOption) {
   }
 }
 
+TEST_F(CalcPlot, AFamilyIsDrawnWholeOrRefusedWithAMessage) {
+  std::string err;
+  EXPECT_EQ(Calc({"plot", "k", "--family", "k=-2,2,0.001", "--png", png}, &err), kOk) << err;
+  EXPECT_TRUE(PngWritten());
+  std::filesystem::remove(png);
+  EXPECT_EQ(Calc({"plot", "k*x", "--family", "k=-1000,1000,0.001", "--png", png}, &err), kRejected);
+  EXPECT_NE(err.find("Zeichnen abgebrochen"), std::string::npos) << err;
+  EXPECT_FALSE(PngWritten());
+}
+
 TEST_F(CalcPlot, RejectsAndRefusesWithoutAPicture) {
   const struct {
     std::vector<std::string> args;
@@ -85,6 +95,9 @@ TEST_F(CalcPlot, RejectsAndRefusesWithoutAPicture) {
       {{"plot", "x", "--print", "daisy", "--out", png}, kUsage},
       {{"plot", "x", "--out", png}, kUsage},
       {{"plot", "x", "--print", "laser", "--resolution", "120", "--out", png}, kUsage},
+      {{"plot", "x", "--print", "9pin", "--stretch", "0,0", "--out", png}, kUsage},
+      {{"plot", "x", "--print", "24pin", "--stretch", "-1,1", "--out", png}, kUsage},
+      {{"plot", "x", "--print", "24pin", "--stretch", "1,10.5", "--out", png}, kUsage},
       {{"plot", "--png", png}, kUsage},  // neither a function nor a data file
       {{"plot", "--load-data", (dir / "none.dat").string(), "--png", png}, kRejected},
   };

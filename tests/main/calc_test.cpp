@@ -69,6 +69,23 @@ TEST(Calc, RejectedInputPrintsTheErrorText) {
   }
 }
 
+TEST(Calc, RefusesFormulaTextsLongerThanTheEngineKeeps) {
+  std::string longest = "X";
+  while (longest.size() < 255) longest += "+1";
+  EXPECT_EQ(Calc({"eval", longest, "1"}).out, "128\n");
+  const std::string longer = longest + "+1";
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"eval", longer, "1"},
+           {"eval", "G(X)", "1", "--define", "G=" + longer},
+           {"normalize", longer},
+           {"plot", longer, "--png", "/nonexistent/unused.png"}}) {
+    const CalcRun r = Calc(args);
+    EXPECT_EQ(r.code, kRejected) << args[0];
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("255"), std::string::npos) << r.err;
+  }
+}
+
 TEST(Calc, AnalysePrintsTheResultListLines) {
   const struct {
     std::vector<std::string> args;

@@ -23,6 +23,11 @@ double Real6At(const std::vector<std::uint8_t>& b, std::size_t at) {
   return f::Real6::FromBytes(bytes).Value();
 }
 
+void PutI16At(std::vector<std::uint8_t>& b, std::size_t at, int v) {
+  b[at] = static_cast<std::uint8_t>(v & 0xFF);
+  b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+}
+
 class DataFileTest : public OutputTest {
  protected:
   void SetUp() override {
@@ -115,6 +120,24 @@ TEST_F(DataFileTest, ShortForeignAndRandomFilesAreRefused) {
     auto noisy = b;
     noisy[rng() % noisy.size()] = static_cast<std::uint8_t>(rng());
     DecodeDataFile(noisy);  // loads or is refused; never harms
+  }
+}
+
+TEST_F(DataFileTest, BoundsThatLeaveTheScreenAreRefused) {
+  const auto b = EncodeDataFile(*View());
+  const struct {
+    int x2, y2;
+    bool loads;
+  } cases[] = {{639, 479, true},
+               {-1, -1, true},
+               {31410, 39306, false},
+               {2000, 400, false},
+               {600, -2000, false}};
+  for (const auto& c : cases) {
+    auto patched = b;
+    PutI16At(patched, 6, c.x2);
+    PutI16At(patched, 8, c.y2);
+    EXPECT_EQ(DecodeDataFile(patched) != nullptr, c.loads) << c.x2 << " " << c.y2;
   }
 }
 

@@ -297,6 +297,48 @@ TEST_F(PlotViewTest, FamilyRunsThatNeverEndByTheirRangeStillEnd) {
   EXPECT_TRUE(Near(2.5, 5.0, kCurve, 1));
 }
 
+TEST_F(PlotViewTest, ASweepTakesAFewStepsPerPixelColumnWhateverTheStep) {
+  plot->ToggleOptimalStep();
+  plot->SetDrawRange(Range(-10, -10, 10, 10, 1e-9));
+  plot->ResetWork();
+  Draw("X");
+  const int columns = 600 - 10 - 32;  // the view's width less its margins
+  EXPECT_LE(plot->Work(), PlotView::kStepsPerColumn * columns + 1);
+  EXPECT_TRUE(Near(4, 4, kCurve, 1));
+  EXPECT_FALSE(plot->WorkExhausted());
+}
+
+TEST_F(PlotViewTest, TheWorkCountsTheBodiesOfTheUserFunctionsACurveCalls) {
+  plot->ResetWork();
+  Draw("X");
+  const auto plain = plot->Work();
+  formula::MathError = false;
+  formula::DefineFunction("G", "X+X+X+X+X+X+X+X");
+  plot->ResetWork();
+  Draw("G(X)");
+  EXPECT_GE(plot->Work(), 8 * plain);
+}
+
+TEST_F(PlotViewTest, AWholeFamilyIsDrawnWithinTheBudgetAndALargerOneSaysSo) {
+  plot->ToggleFamiliesOff();
+  MultiColourFamilies = false;
+  plot->SetFamilyRange(1, -2.0, 2.0, 0.001);  // 4001 horizontal lines
+  plot->ResetWork();
+  Draw("K");
+  EXPECT_FALSE(plot->WorkExhausted());
+  for (double y : {-1.5, 0.5, 1.999}) EXPECT_TRUE(Near(3, y, kCurve, 0)) << y;
+  plot->SetFamilyRange(1, -1000.0, 1000.0, 0.001);
+  plot->ResetWork();
+  Draw("K+X");
+  EXPECT_TRUE(plot->WorkExhausted());
+  EXPECT_LE(plot->Work(), PlotView::kWorkBudget);
+  EXPECT_EQ(formula::FamilyK, Real6());
+  // A new picture starts a fresh budget.
+  plot->NewPicture();
+  plot->Draw();
+  EXPECT_FALSE(plot->WorkExhausted());
+}
+
 TEST_F(PlotViewTest, AFormulaWithoutConstantsIsDrawnOnceWithFamiliesOn) {
   plot->ToggleFamiliesOff();
   plot->SetFamilyRange(1, 1.0, 3.0, 1.0);
@@ -469,6 +511,55 @@ TEST_F(PlotStreamTest, RoundTripKeepsFunctionsPointsAndSettings) {
   EXPECT_FALSE(loaded->PictureValid());
   EXPECT_TRUE(loaded->PenUp());
   EXPECT_EQ(loaded->CommandNo, PlotView::kCommand);
+}
+
+// A saved graph with a drawing step of 10^-30 and every family constant over two million
+// values, as hostile files had it: it loads and draws within the work budget.
+TEST_F(PlotStreamTest, HostileDrawingFieldsDrawWithinTheWorkBudget) {
+  for (int functions : {1, 1000}) {
+    SCOPED_TRACE(functions);
+    plot->NewPicture();
+    for (int i = 0; i < functions; ++i) {
+      Text255 t = "K*X^L+M+" + std::to_string(i);
+      ASSERT_TRUE(plot->AddFunction(t));
+    }
+    auto bytes = Stored().Bytes();
+    auto put = [&](std::size_t at, double v) {
+      const auto b = toolkit::EncodeReal6(v);
+      std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    put(152, 1e-30);  // the drawing range's step
+    for (std::size_t constant = 0; constant < 3; ++constant) {
+      put(176 + 18 * constant, -1e3);
+      put(182 + 18 * constant, 1e3);
+      put(188 + 18 * constant, 1e-3);
+    }
+    bytes[232] = 0;  // families on
+    bytes[233] = 0;  // the file's own step
+    toolkit::ObjectStream in(bytes);
+    auto loaded = toolkit::ReadObjectAs<PlotView>(in);
+    ASSERT_TRUE(loaded && in.Ok());
+    loaded->Fixed = false;
+    PlotView* shown = Add(std::move(loaded));
+    Show();
+    main->UseClient();
+    for (const auto& text : shown->Curves().FunctionTexts()) shown->DrawFunction(text, 1);
+    EXPECT_TRUE(shown->WorkExhausted());
+    EXPECT_LE(shown->Work(), PlotView::kWorkBudget);
+  }
+}
+
+TEST_F(PlotStreamTest, CountsNoUserCouldMakeAreRefused) {
+  for (int i = 0; i <= 1000; ++i) {
+    Text255 t = "X+" + std::to_string(i);
+    ASSERT_TRUE(plot->AddFunction(t));
+  }
+  toolkit::ObjectStream in(Stored().Bytes());
+  EXPECT_EQ(toolkit::ReadObjectAs<PlotView>(in), nullptr);
+  plot->NewPicture();
+  for (int i = 0; i <= 10000; ++i) plot->AppendPoint(i, 1.0);
+  toolkit::ObjectStream points(Stored().Bytes());
+  EXPECT_EQ(toolkit::ReadObjectAs<PlotView>(points), nullptr);
 }
 
 TEST_F(PlotStreamTest, ShortOrCorruptStreamsFailCleanly) {

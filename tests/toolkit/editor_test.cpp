@@ -1,8 +1,10 @@
 #include "toolkit/editor.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -257,6 +259,52 @@ TEST_F(EditorTest, FilesLoadCutFilledAndSaveBackTheSame) {
   EXPECT_EQ(editor->SaveFile((scratch / "e.txt").string()), 0);
   EXPECT_EQ(Read((scratch / "e.txt").string()), "eins\r\nzwei\r\n");
   EXPECT_NE(editor->SaveFile((scratch / "fehlt" / "x.txt").string()), 0);
+}
+
+TEST_F(EditorTest, AFileLoadedAndSavedAgainKeepsItsRows) {
+  const struct {
+    int width;
+    std::string text;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {1, "a\nb\nc\n", {"a", "b", "c"}},
+      {8, "a\rb\nc\n", {"a\rb~~~~~", "c~~~~~~~"}},
+      {8, "x\nab\r", {"x~~~~~~~", "ab\r~~~~~"}},
+      {8, "x\nab\r\n", {"x~~~~~~~", "ab~~~~~~"}},
+      // Not UTF-8 only after its cut: the kept bytes would read as UTF-8.
+      {5, "eGr\xD0\x94\xE1\n", {"eGr\xD0\x94"}},
+  };
+  for (const auto& c : cases) {
+    auto editor = Make(4, c.width);
+    editor->LoadFile(File("in.txt", c.text));
+    const auto rows = Grid(*editor);
+    EXPECT_EQ(std::vector<std::string>(rows.begin(),
+                                       rows.begin() + static_cast<std::ptrdiff_t>(c.rows.size())),
+              c.rows)
+        << c.text;
+    ASSERT_EQ(editor->SaveFile((scratch / "once.txt").string()), 0);
+    editor->LoadFile((scratch / "once.txt").string());
+    EXPECT_EQ(Grid(*editor), rows) << c.text;
+    ASSERT_EQ(editor->SaveFile((scratch / "twice.txt").string()), 0);
+    EXPECT_EQ(Read((scratch / "twice.txt").string()), Read((scratch / "once.txt").string()));
+  }
+}
+
+TEST_F(EditorTest, AFailedSaveLeavesTheOldFile) {
+  auto editor = Make(4, 40);
+  editor->SetTextZ(std::string(100, 'x'));
+  const std::string old = File("alt.txt", "alt\n");
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 10;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int error = editor->SaveFile(old);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, ignored);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(Read(old), "alt\n");
 }
 
 TEST_F(EditorTest, Utf8FilesLoadAsCodePage437AndSaveAsUtf8) {

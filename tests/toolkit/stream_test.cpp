@@ -289,6 +289,28 @@ TEST_F(RoundTripTest, HostileStreamsFailWithoutHarm) {
   EXPECT_EQ(Windowing().App, app.get());
 }
 
+TEST_F(RoundTripTest, ARefusedApplicationLeavesTheRunningOneInPlace) {
+  // A whole application where the clipboard belongs, then a window list that breaks off.
+  ObjectStream stream;
+  stream.PutU16(type_id::kApplication);
+  {
+    const Application nested;
+    WriteObject(stream, &nested);
+  }
+  stream.PutU16(type_id::kWindowList);
+  stream.PutU16(1);
+  Windowing().App = app.get();
+  Windowing().Clip = app->Clip.get();
+  auto* pressed = Add(std::make_unique<Button>(10, 10, 90, 30, 0, 7, "OK"));
+  Event().PressedViews.push_back(pressed);
+  ObjectStream in(stream.Bytes());
+  EXPECT_EQ(ReadObject(in), nullptr);
+  EXPECT_EQ(Windowing().App, app.get());
+  EXPECT_EQ(Windowing().Clip, app->Clip.get());
+  EXPECT_EQ(Event().PressedViews, std::vector<View*>{pressed});
+  Event().PressedViews.clear();
+}
+
 TEST_F(RoundTripTest, CorruptedBytesNeverCrashTheReader) {
   auto window = std::make_unique<DocumentWindow>(10, 10, 400, 300, 11005, 0, 63, "Dok", 0, 0);
   auto book = std::make_unique<Notebook>(0, 0, 300, 200, 0, 0);

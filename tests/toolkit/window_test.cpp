@@ -150,6 +150,37 @@ TEST_F(UiTest, ClosingTheMainWindowEndsRun) {
   EXPECT_TRUE(main->Open);
 }
 
+// Counts the loops' passes and ends a loop that would run for ever.
+class PassCountingApp : public RecordingApp {
+ public:
+  void Idle() override {
+    if (++passes > kMostPasses) Event().EndModal = true;
+  }
+  static constexpr int kMostPasses = 100000;
+  int passes = 0;
+};
+
+TEST_F(UiTest, QuittingEndsTheLoopsWhileAButtonIsHeld) {
+  auto counting = std::make_unique<PassCountingApp>();
+  auto* raw = counting.get();
+  counting->Windows = std::move(app->Windows);
+  app = std::move(counting);
+  Windowing().App = raw;
+  Show();
+  RunScript("press 600 400\n");
+  EXPECT_LT(raw->passes, PassCountingApp::kMostPasses);
+
+  auto dialog = std::make_unique<Window>(100, 100, 300, 200, 0,
+                                         window_flag::kClose | window_flag::kTitleBar, "Frage");
+  Window* modal = dialog.get();
+  app->InsertWindow(std::move(dialog));
+  Install("press 200 150\n");
+  raw->passes = 0;
+  Event().EndModal = false;
+  app->ExecModal(*modal);
+  EXPECT_LT(raw->passes, PassCountingApp::kMostPasses);
+}
+
 TEST_F(UiTest, ClosingAnotherDocumentWindowLeavesRunGoing) {
   auto window = std::make_unique<DocumentWindow>(300, 100, 600, 400, 11001, 0, kMainFlags,
                                                  "Zweites", 20, 300);
