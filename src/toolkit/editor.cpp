@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "application.h"
@@ -23,6 +22,9 @@
 namespace vdx::toolkit {
 
 namespace {
+
+// A text file is read this far at most: its rows are cut to the grid anyway.
+constexpr std::size_t kMaxLoadedBytes = std::size_t{1} << 20;
 
 using platform::Device;
 namespace key = platform::key;
@@ -460,9 +462,9 @@ void Editor::LoadFile(const std::string& name) {
   std::fill(Cells.begin(), Cells.end(), std::uint8_t{0});
   std::int64_t length = 0;
   fileUtf8_ = fileCrLf_ = false;
-  std::ifstream file(name, std::ios::binary);
-  if (file) {
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Never more than the grid can show; a pipe or a device is refused rather than waited on.
+  if (const auto bytes = platform::ReadFileStart(name, kMaxLoadedBytes)) {
+    std::string content(bytes->begin(), bytes->end());
     if (platform::IsUtf8Text(content)) {
       content = platform::Utf8ToCp437(content);
       fileUtf8_ = true;

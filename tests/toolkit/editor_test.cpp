@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -259,6 +260,19 @@ TEST_F(EditorTest, FilesLoadCutFilledAndSaveBackTheSame) {
   EXPECT_EQ(editor->SaveFile((scratch / "e.txt").string()), 0);
   EXPECT_EQ(Read((scratch / "e.txt").string()), "eins\r\nzwei\r\n");
   EXPECT_NE(editor->SaveFile((scratch / "fehlt" / "x.txt").string()), 0);
+}
+
+// A pipe without a writer would keep an ordinary reader waiting; the alarm ends the test
+// instead of hanging it if that comes back.
+TEST_F(EditorTest, APipeLoadsAsNoFileWithoutWaiting) {
+  auto editor = Make(4, 8);
+  editor->LoadFile(File("a.txt", "alt\n"));
+  const std::string pipe = (scratch / "rohr.txt").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ::alarm(10);
+  editor->LoadFile(pipe);
+  ::alarm(0);
+  EXPECT_EQ(editor->GetText(), "");
 }
 
 TEST_F(EditorTest, AFileLoadedAndSavedAgainKeepsItsRows) {
