@@ -61,12 +61,32 @@ MainApplication* TheApplication() {
   return running;
 }
 
+namespace {
+
+// The budget's message in the box's width: two lines.
+void ShowWorkExhausted() {
+  std::string text(plot::kWorkExhaustedText);
+  const std::size_t cut = text.find(" Rechenarbeit");
+  if (cut != std::string::npos) text[cut] = '\n';
+  output::ShowMessage(text);
+}
+
+}  // namespace
+
 void MainApplication::HandleCommand() {
   auto& event = toolkit::Event();
   // Decided before the case runs: showing a page puts its tab's command into Event.
   const CommandHandler handler = FindHandler(event.Command);
   event.DrawNow = true;
+  // A picture stopped by the drawing's work budget, also one the page change just drew.
+  bool stopped = Plot().WorkExhausted();
+  Plot().ResetWork();
   if (handler) handler(*this);
+  stopped = stopped || Plot().WorkExhausted();
+  if (stopped) {
+    ShowWorkExhausted();
+    Plot().ResetWork();
+  }
   if (formula::MathError) ShowInputError();
   event.DrawNow = false;
   formula::MathError = false;
@@ -129,26 +149,12 @@ namespace tk = toolkit;
 constexpr std::uint8_t kBoxTextColour = 5;
 constexpr std::uint8_t kSansSerifFont = 3;
 
-// The OK button of the error box also takes Enter, the key a user presses first.
-class EnterOkButton : public tk::Button {
- public:
-  explicit EnterOkButton(const tk::Button& ok)
-      : tk::Button(ok.X1, ok.Y1, ok.X2, ok.Y2, ok.HotKey, ok.CommandNo, ok.Text) {
-    Fixed = true;
-  }
-  bool IsHit() override {
-    const auto& event = tk::Event();
-    if (event.KeyCode == platform::key::kEnter && !event.KeyExtended) return Enabled;
-    return tk::Button::IsHit();
-  }
-};
-
 std::unique_ptr<tk::MessageBox> TextBox(int textX, int textY, std::string_view text,
                                         std::uint8_t buttons) {
   auto label = std::make_unique<tk::Label>(textX, textY, kBoxTextColour, kSansSerifFont, 2, 0, 0,
                                            platform::Utf8ToCp437(text));
   auto box = std::make_unique<tk::MessageBox>(170, 200, 510, 280, std::move(label), buttons);
-  if (box->OkButton) box->OkButton = std::make_unique<EnterOkButton>(*box->OkButton);
+  output::TakeEnterForOk(*box);
   return box;
 }
 

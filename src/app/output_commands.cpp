@@ -167,7 +167,8 @@ void OnPrintReport(MainApplication& app) {
 void OnPrintGraph(MainApplication& app) {
   app.ReleasePressed();
   const int type = AskPrinterType(app);
-  if (type == 0) return;
+  // A refused stretch factor prints nothing; the frame shows the input error box.
+  if (type == 0 || formula::MathError) return;
   platform::MouseHide();
   const std::string printerString = UpperCased(OptionsText(app, options::kPrinterString));
   const output::HardcopyResult result = PrintGraph(type, GraphOnScreen(app), printerString);

@@ -38,8 +38,6 @@ namespace {
 constexpr std::uint16_t kGraphPage = 102;
 constexpr std::string_view kNoDataFile = "Datei nicht lesbar oder keine Datendatei: ";
 constexpr std::string_view kCannotWrite = "Datei nicht schreibbar: ";
-constexpr std::string_view kTooMuchWork =
-    "ACHTUNG! Das Bild verlangt zu viel Rechenarbeit, Zeichnen abgebrochen!";
 
 const std::map<std::string, int> kKinds = {{"f", 1},     {"f1", 2},     {"f2", 3},
                                            {"int-f", 4}, {"int-f1", 5}, {"int-f2", 6}};
@@ -302,7 +300,7 @@ int Plot(const Arguments& a, const Io& io) {
   tk::StopToolkit(std::move(page.app));
   if (!drawn) return io.Rejected();
   if (!whole) {
-    io.err << kTooMuchWork << '\n';
+    io.err << p::kWorkExhaustedText << '\n';
     return kRejected;
   }
   if (failed) return io.FileError(kCannotWrite, *failed);

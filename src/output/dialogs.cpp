@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "formula/state.h"
 #include "output/file_names.h"
 #include "output/printer_settings.h"
 #include "platform/codepage.h"
@@ -531,12 +532,18 @@ std::uint16_t GroupChoice(tk::Group& group, std::uint16_t command, std::uint16_t
   return chosen ? *chosen : otherwise;
 }
 
-// What a line holds as a number: a plain decimal; otherwise the value stays as it was.
+// What a line holds as a number: a plain decimal; otherwise the value stays as it was. A
+// factor the hardcopy cannot lay out (not above 0 or above 10) is an input error.
 void ReadStretch(const std::string& text, formula::Real6& stretch) {
   if (text.empty()) return;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() + text.size() && std::isfinite(value)) stretch = value;
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return;
+  if (StretchAllowed(value)) {
+    stretch = value;
+  } else {
+    formula::MathError = true;
+  }
 }
 
 // The integer a line holds, wrapped to 16 bits as the old field took it; 0 for no number.
@@ -667,9 +674,32 @@ std::vector<std::string> SplitLines(std::string_view cp437) {
 }
 }  // namespace
 
+namespace {
+
+// An OK button that Enter presses as well; in all else the box's own button.
+class EnterOkButton : public tk::Button {
+ public:
+  explicit EnterOkButton(const tk::Button& ok)
+      : tk::Button(ok.X1, ok.Y1, ok.X2, ok.Y2, ok.HotKey, ok.CommandNo, ok.Text) {
+    Fixed = true;
+  }
+  bool IsHit() override {
+    const auto& event = tk::Event();
+    if (event.KeyCode == platform::key::kEnter && !event.KeyExtended) return Enabled;
+    return tk::Button::IsHit();
+  }
+};
+
+}  // namespace
+
+void TakeEnterForOk(tk::MessageBox& box) {
+  if (box.OkButton) box.OkButton = std::make_unique<EnterOkButton>(*box.OkButton);
+}
+
 void ShowMessage(std::string_view utf8Text) {
   auto body = std::make_unique<MessageLines>(130, 228, SplitLines(platform::Utf8ToCp437(utf8Text)));
   tk::MessageBox box(120, 200, 520, 300, std::move(body), tk::box_buttons::kOk);
+  TakeEnterForOk(box);
   const bool drawNow = tk::Event().DrawNow;
   box.Draw();
   box.Press();

@@ -147,7 +147,9 @@ std::unique_ptr<toolkit::Window> MakePrinterDialog();
 // The dialog drawn over the screen (kept under it) and run until it closes.
 void RunModal(toolkit::Window& dialog);
 
-// A message box of one OK button with the text, run until it is pressed.
+// The box's OK button also takes Enter, the key a user presses first.
+void TakeEnterForOk(toolkit::MessageBox& box);
+// A message box of one OK button with the text, run until it is pressed (or Enter).
 void ShowMessage(std::string_view utf8Text);
 // The box for a printer port that cannot be opened or lost what it was sent, naming it.
 void ShowPrinterUnavailable();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formula/formula.h"
@@ -46,6 +47,10 @@ inline constexpr std::uint8_t kMarks = 22;
 inline constexpr std::uint8_t kPoints = 23;
 inline constexpr std::uint8_t kGraphBackground = 24;
 }  // namespace scheme
+
+// What the user is told when the drawing's work budget stopped a picture (UTF-8).
+inline constexpr std::string_view kWorkExhaustedText =
+    "ACHTUNG! Das Bild verlangt zu viel Rechenarbeit, Zeichnen abgebrochen!";
 
 // NumToText of v cut (not rounded) after that many decimals: labels and the pointer display.
 std::string CutDecimals(Real6 v, std::size_t decimals);

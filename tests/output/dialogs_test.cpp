@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/state.h"
 #include "output/file_names.h"
 #include "output/printer_settings.h"
 #include "output_fixture.h"
@@ -89,6 +90,25 @@ TEST_F(DialogTest, ThePrinterDialogReadsItsLinesOnOk) {
     EXPECT_EQ(Printer().StretchX, formula::Real6(c.stretchX));
     EXPECT_EQ(Printer().Resolution, c.dpi);
   }
+}
+
+TEST_F(DialogTest, AStretchTheHardcopyCannotLayOutIsAnInputErrorAndKeepsTheOldFactor) {
+  for (const char* stretch : {"0", "-1", "10.5", "1e9"}) {
+    SCOPED_TRACE(stretch);
+    ResetPrinterSettings();
+    formula::MathError = false;
+    PrinterDialog dialog;
+    dialog.SetDataOf(10, std::string(stretch));
+    Press(dialog, tk::command::kOk);
+    EXPECT_TRUE(formula::MathError);
+    EXPECT_EQ(Printer().StretchX, formula::Real6(0.9));
+  }
+  formula::MathError = false;
+  PrinterDialog dialog;
+  dialog.SetDataOf(10, std::string("10"));
+  Press(dialog, tk::command::kOk);
+  EXPECT_FALSE(formula::MathError);
+  EXPECT_EQ(Printer().StretchX, formula::Real6(10.0));
 }
 
 TEST_F(DialogTest, ThePortTakesEffectAlsoWhenCancelled) {
