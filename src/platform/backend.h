@@ -9,8 +9,9 @@ namespace vdx::platform {
 class InputSink {
  public:
   virtual ~InputSink() = default;
-  // One key: a code page 437 byte, or 0 and a scan code for an extended key.
-  virtual void KeyPressed(std::uint8_t first, std::uint8_t second) = 0;
+  // One key: a code page 437 byte, or 0 and a scan code for an extended key. repeat marks
+  // the keyboard's auto-repeat of a held key.
+  virtual void KeyPressed(std::uint8_t first, std::uint8_t second, bool repeat) = 0;
   virtual void PointerMoved(int x, int y) = 0;   // framebuffer pixels
   virtual void ButtonsChanged(int buttons) = 0;  // bit 0 left, bit 1 right
   virtual void QuitRequested() = 0;

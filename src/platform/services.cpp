@@ -19,7 +19,8 @@ constexpr std::uint64_t kBusyPollWindowMs = 30;
 constexpr int kWaitSliceMs = 10;
 
 // The services' global state. Invariants: the live position lies inside the range; the key
-// buffer holds whole keys (an extended key's two bytes together); the backend is never null.
+// buffer holds whole keys (an extended key's two bytes together, both with the key's repeat
+// mark); the backend is never null.
 class Services final : public InputSink {
  public:
   Services() { Reset(); }
@@ -49,10 +50,10 @@ class Services final : public InputSink {
     lastPollMs = backend->NowMs();
   }
 
-  void KeyPressed(std::uint8_t first, std::uint8_t second) override {
+  void KeyPressed(std::uint8_t first, std::uint8_t second, bool repeat) override {
     if (KeyCount() >= kKeyBufferKeys) return;
-    keys.push_back(first);
-    if (first == 0) keys.push_back(second);
+    keys.push_back({first, repeat});
+    if (first == 0) keys.push_back({second, repeat});
   }
   void PointerMoved(int x, int y) override {
     liveX = std::clamp(x, range.x1, range.x2);
@@ -72,7 +73,7 @@ class Services final : public InputSink {
   std::size_t KeyCount() const {
     std::size_t n = 0;
     for (std::size_t i = 0; i < keys.size(); ++i, ++n) {
-      if (keys[i] == 0) ++i;
+      if (keys[i].byte == 0) ++i;
     }
     return n;
   }
@@ -80,9 +81,13 @@ class Services final : public InputSink {
   struct Range {
     int x1, y1, x2, y2;
   };
+  struct KeyByte {
+    std::uint8_t byte;
+    bool repeat;
+  };
 
   std::unique_ptr<Backend> backend;
-  std::deque<std::uint8_t> keys;
+  std::deque<KeyByte> keys;
   Range range{};
   int liveX = 0, liveY = 0, liveButtons = 0, latchedButtons = 0;
   std::uint32_t presses = 0;
@@ -198,7 +203,7 @@ std::uint8_t ReadKeyByte() {
   Services& s = State();
   while (s.keys.empty() && !s.quit) s.Poll();
   if (s.keys.empty()) return 0;
-  const std::uint8_t byte = s.keys.front();
+  const std::uint8_t byte = s.keys.front().byte;
   s.keys.pop_front();
   return byte;
 }
@@ -211,7 +216,7 @@ KeyCode ReadKeyCode() {
     key.code = ReadKeyByte();
     key.extended = true;
   }
-  s.keys.clear();
+  std::erase_if(s.keys, [](const Services::KeyByte& k) { return k.repeat; });
   return key;
 }
 

@@ -47,7 +47,8 @@ bool MouseInRect(int x1, int y1, int x2, int y2);
 bool KeyWaiting();
 // Waits for a key; 0 once quitting was requested and no key is left.
 std::uint8_t ReadKeyByte();
-// One key, then every further pending key is discarded.
+// One key; the auto-repeats waiting then are discarded, so a held key cannot run ahead of
+// the program. Typed keys stay waiting.
 KeyCode ReadKeyCode();
 
 // Time.

@@ -77,8 +77,8 @@ void BeginStep(bool keyWaiting) {
 }
 
 void EndStep() {
-  // Keys typed while the step ran make the next steps: reading a key already dropped the
-  // ones that were waiting behind it.
+  // Keys typed while the step ran make the next steps, each its own; reading a key already
+  // dropped the auto-repeats waiting behind it.
   Windowing().InStep = false;
   Event().KeyCode = 0;
 }

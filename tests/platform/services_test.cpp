@@ -61,35 +61,38 @@ TEST_F(ScriptTest, ReadKeyCodeSetsTheExtendedFlagAndKeysComeOneAtATime) {
   EXPECT_FALSE(y.extended);
 }
 
-TEST_F(ScriptTest, ReadKeyCodeDiscardsFurtherPendingKeys) {
-  struct Sink : InputSink {
-    void KeyPressed(std::uint8_t, std::uint8_t) override {}
-    void PointerMoved(int, int) override {}
-    void ButtonsChanged(int) override {}
-    void QuitRequested() override {}
-    bool KeysConsumed() const override { return true; }
-    bool ButtonsSeen() const override { return true; }
+TEST_F(ScriptTest, ReadKeyCodeKeepsTypedKeysAndDropsWaitingRepeats) {
+  struct Press {
+    KeyBytes key;
+    bool repeat;
   };
-  // A backend that reports three keys at once, as a held key would.
+  // A backend that reports its keys at once, as a quick typist or a held key does.
   struct Burst : Backend {
-    bool sent = false;
+    std::vector<Press> presses;
     bool Pump(InputSink& sink) override {
-      if (sent) return false;
-      sent = true;
-      sink.KeyPressed('a', 0);
-      sink.KeyPressed(0, 72);
-      sink.KeyPressed('b', 0);
-      return true;
+      for (const Press& p : presses) sink.KeyPressed(p.key.first, p.key.second, p.repeat);
+      const bool reported = !presses.empty();
+      presses.clear();
+      return reported;
     }
     void Sleep(int, InputSink& sink) override { sink.QuitRequested(); }
     std::uint64_t NowMs() const override { return 0; }
     void WarpPointer(int, int) override {}
     void SetPointerVisible(bool) override {}
   };
-  SetBackend(std::make_unique<Burst>());
+  auto burst = std::make_unique<Burst>();
+  // Held Up arrow, then "x^2" typed quickly with a repeat of "x" among it.
+  burst->presses = {{{0, 72}, false}, {{0, 72}, true},   {{0, 72}, true},  {{'x', 0}, false},
+                    {{'x', 0}, true}, {{'^', 0}, false}, {{'2', 0}, false}};
+  SetBackend(std::move(burst));
   ASSERT_TRUE(KeyWaiting());
-  EXPECT_EQ(ReadKeyCode().code, 'a');
-  EXPECT_FALSE(KeyWaiting());
+  std::vector<KeyBytes> read;
+  while (KeyWaiting()) {
+    const KeyCode key = ReadKeyCode();
+    read.push_back(key.extended ? KeyBytes{0, key.code} : KeyBytes{key.code, 0});
+  }
+  const std::vector<KeyBytes> expected = {{0, 72}, {'x', 0}, {'^', 0}, {'2', 0}};
+  EXPECT_EQ(read, expected);
 }
 
 TEST_F(ScriptTest, ClickArrivesAtItsPositionAndNeedsStatusSelection) {

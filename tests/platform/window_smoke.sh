@@ -3,7 +3,7 @@
 # resized window) must arrive as the program's codes, and waiting idle must stay under 2 %
 # of a core. With PROGRAM, the window program then runs: a formula typed and drawn with the
 # keyboard shows its curve on the X screen, the window's close box ends it with exit code
-# 0, and it idles under 2 %.
+# 0, and it idles under 2 %. The formula is typed fast, so no typed key may be lost.
 # Usage: window_smoke.sh PROBE [PROGRAM]. Exits 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
 probe=$1
@@ -95,8 +95,10 @@ xdotool windowfocus --sync "$wid"
 sleep 1
 xdotool mousemove --window "$wid" 300 92 click 1
 sleep 0.5
-xdotool key --delay 60 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-xdotool type --delay 60 'x^2-4'
+xdotool key --delay 60 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace Tab
+sleep 0.5
+# Typed fast right after the click, the whole formula waits behind the field's start.
+xdotool mousemove --window "$wid" 300 92 click 1 type --delay 1 'x^2-4'
 for k in Tab alt+r alt+o; do
   sleep 0.6
   xdotool key "$k"

@@ -132,7 +132,7 @@ bool HeadlessBackend::Ready(const Step& step, const InputSink& sink) const {
 void HeadlessBackend::Run(const Step& step, InputSink& sink) {
   switch (step.kind) {
     case Kind::Key:
-      sink.KeyPressed(step.key.first, step.key.second);
+      sink.KeyPressed(step.key.first, step.key.second, false);
       due_ = now_ + kKeyGapMs;
       break;
     case Kind::Move:

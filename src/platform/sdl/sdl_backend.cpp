@@ -136,6 +136,8 @@ struct SdlBackend::Impl {
   bool pointerShown = true;
   // After Alt+key, X11 still sends the key's text: the next text event is not typed.
   bool swallowText = false;
+  // The last key-down was an auto-repeat; its text event follows and is one too.
+  bool repeating = false;
   int buttons = 0;
 
   ~Impl() {
@@ -229,6 +231,7 @@ struct SdlBackend::Impl {
       }
       case SDL_KEYDOWN: {
         swallowText = false;
+        repeating = event.key.repeat != 0;
         if (event.key.keysym.sym == SDLK_F11) {
           ToggleFullscreen();
           return false;
@@ -236,7 +239,7 @@ struct SdlBackend::Impl {
         const auto key = TranslateKeyDown(event.key.keysym);
         if (event.key.keysym.mod & KMOD_LALT) swallowText = true;
         if (!key) return false;
-        sink.KeyPressed(key->first, key->second);
+        sink.KeyPressed(key->first, key->second, repeating);
         return true;
       }
       case SDL_TEXTINPUT: {
@@ -247,7 +250,7 @@ struct SdlBackend::Impl {
         bool typed = false;
         for (char c : Utf8ToCp437(event.text.text)) {
           if (static_cast<unsigned char>(c) < 32) continue;
-          sink.KeyPressed(static_cast<std::uint8_t>(c), 0);
+          sink.KeyPressed(static_cast<std::uint8_t>(c), 0, repeating);
           typed = true;
         }
         return typed;
