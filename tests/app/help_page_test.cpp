@@ -101,7 +101,7 @@ TEST(HelpText, FitsTheViewerAndCoversThePages) {
   }
   EXPECT_LE(lines, help::kRows);
   for (const char* topic : {"Neue Funktion", "Integralkurve", "a^b^c", "2*-x", "LPT1.PRN",
-                            "KLASSE.DAT", "Vorzeichenwechsel", "Alt+R", "F7", "palette.dat"})
+                            "KLASSE.DAT", "0.000001", "Alt+R", "F7", "palette.dat"})
     EXPECT_NE(all.find(topic), std::string::npos) << topic;
 }
 
