@@ -197,10 +197,6 @@ Real6 SafeExp(Real6 x) {
   return x < -kExpBound || x > kExpBound ? Fail() : Real6(std::exp(x.Value()));
 }
 
-Real6 Sign(Real6 x) {
-  return x > kZero ? kOne : x < kZero ? -kOne : kZero;
-}
-
 BuiltinFunction BuiltinFunctionFor(int token) {
   return token >= 7 && token <= kBuiltinTokens ? kBuiltins[token - 7] : nullptr;
 }

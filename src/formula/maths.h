@@ -18,7 +18,8 @@ Real6 SafeLog10(Real6 x);
 Real6 SafeSqr(Real6 x);
 inline Real6 SafeDivide(Real6 a, Real6 b);
 Real6 SafeExp(Real6 x);
-Real6 Sign(Real6 x);
+// The zero search compares signs at every bisection step, so this is inline.
+inline Real6 Sign(Real6 x);
 // A sum that leaves the number range is an error, not a crash.
 inline Real6 SafeAdd(Real6 a, Real6 b);
 // a^n for a whole n with |n| <= kMaxMultipliedExponent: exactly Power(a, n).
@@ -52,6 +53,10 @@ inline Real6 SafeAdd(Real6 a, Real6 b) {
     return Real6();
   }
   return *sum;
+}
+
+inline Real6 Sign(Real6 x) {
+  return x > Real6() ? Real6(1.0) : x < Real6() ? Real6(-1.0) : Real6();
 }
 
 }  // namespace vdx::formula

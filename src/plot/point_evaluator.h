@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "formula/flat_formula.h"
 #include "formula/formula.h"
 #include "formula/real6.h"
+#include "formula/state.h"
 
 namespace vdx::plot {
 
@@ -25,6 +27,8 @@ class PointEvaluator {
       : tree_(&f), flat_(formula::FlatFormula::Build(f)) {}
 
   Point At(formula::Real6 x) const;
+  // What At gives each of xs, evaluated a block at a time; MathError is left as it was.
+  std::vector<Point> AtEach(std::span<const formula::Real6> xs) const;
 
  private:
   const formula::Formula* tree_;
@@ -46,9 +50,18 @@ class WalkEvaluator {
  public:
   WalkEvaluator(const formula::Formula& f, formula::Real6 h);
 
-  formula::Real6 operator()(formula::Real6 x);
+  // Inline for the points asked for ahead: a bisection takes them one by one.
+  formula::Real6 operator()(formula::Real6 x) {
+    // Points in a batch were evaluated with a clear flag, so they stand for this one only then.
+    if (!formula::MathError && ahead_.Holds(x)) return Take(ahead_, last_ahead_);
+    return NotAskedAhead(x);
+  }
   // MathError cleared before, as PointEvaluator::At.
-  Point At(formula::Real6 x);
+  Point At(formula::Real6 x) {
+    formula::MathError = false;
+    const formula::Real6 y = (*this)(x);
+    return {y, formula::MathError};
+  }
   // Evaluates the points xs (at most a block) together, for the requests that follow in
   // that order; the last points asked for ahead are given up.
   void Prefetch(std::span<const formula::Real6> xs);
@@ -74,7 +87,14 @@ class WalkEvaluator {
     bool error_before, error_after;
   };
 
-  static formula::Real6 Take(Batch& batch, std::optional<Kept>& kept);
+  // A batch's next point, taken with the flag it was evaluated with.
+  static formula::Real6 Take(Batch& batch, std::optional<Kept>& kept) {
+    const int i = batch.next++;
+    kept = Kept{batch.xs[i], batch.ys[i], formula::MathError, batch.errors[i]};
+    formula::MathError = batch.errors[i];
+    return batch.ys[i];
+  }
+  formula::Real6 NotAskedAhead(formula::Real6 x);
   void LookAhead(formula::Real6 x);
 
   const formula::Formula* tree_;

@@ -56,19 +56,20 @@ const char* Direction(bool rising) {
 }
 
 Text255 ResultLine(AnalysisKind kind, const AnalysisResult& r) {
-  const std::string a = Number(r.ValueA).str();
-  const std::string b = Number(r.ValueB).str();
+  // Each number is written only where the line shows it: the report writes thousands.
+  const auto a = [&r] { return Number(r.ValueA).str(); };
+  const auto b = [&r] { return Number(r.ValueB).str(); };
   switch (kind) {
     case AnalysisKind::kZeros:
-      return "( " + a + " / 0 )";
+      return "( " + a() + " / 0 )";
     case AnalysisKind::kValueTable:
-      return "( " + b + " / " + a + " )";
+      return "( " + b() + " / " + a() + " )";
     case AnalysisKind::kExtrema:
-      return (r.ResultKind == 1 ? "Max (" : "Min (") + a + " /" + b + " )";
+      return (r.ResultKind == 1 ? "Max (" : "Min (") + a() + " /" + b() + " )";
     case AnalysisKind::kInflections:
-      return "( " + a + " / " + b + " )";
+      return "( " + a() + " / " + b() + " )";
     case AnalysisKind::kMonotony:
-      return "bis " + a + " monoton " + Direction(r.ResultKind != 0);
+      return "bis " + a() + " monoton " + Direction(r.ResultKind != 0);
     case AnalysisKind::kSymmetryAndIntegrals:
       break;
   }

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "formula/state.h"
 #include "plot/analysis.h"
@@ -49,14 +50,32 @@ Pair FunctionAndDerivative(const CurveSet& curves, const Text255& text, int sele
   return {curves.FormulaAt(index), curves.FormulaAt(index + 1)};
 }
 
+// Each z with its neighbours a step h either side, as z - h, z + h, ...
+std::vector<Real6> Neighbours(const AnalysisList& results, Real6 h) {
+  std::vector<Real6> xs;
+  xs.reserve(2 * results.size());
+  for (const AnalysisResult& r : results) {
+    xs.push_back(r.ValueA - h);
+    xs.push_back(r.ValueA + h);
+  }
+  return xs;
+}
+
 // Both neighbours of z must evaluate, and the derivative change its sign between them.
-std::optional<std::uint8_t> ExtremumKind(const PointEvaluator& d, Real6 z, Real6 h) {
-  const Point before = d.At(z - h);
-  const Point after = d.At(z + h);
+std::optional<std::uint8_t> ExtremumKind(Point before, Point after) {
   if (before.failed || after.failed) return std::nullopt;
   if (before.y > kZero && after.y < kZero) return 1;
   if (before.y < kZero && after.y > kZero) return 0;
   return std::nullopt;
+}
+
+// ValueB of each result becomes f at its ValueA.
+void TakeValues(AnalysisList& results, const PointEvaluator& f) {
+  std::vector<Real6> xs;
+  xs.reserve(results.size());
+  for (const AnalysisResult& r : results) xs.push_back(r.ValueA);
+  const std::vector<Point> ys = f.AtEach(xs);
+  for (std::size_t i = 0; i < results.size(); ++i) results[i].ValueB = ys[i].y;
 }
 
 }  // namespace
@@ -87,18 +106,24 @@ AnalysisList FindExtrema(const CurveSet& curves, Real6 from, Real6 to, Real6 ste
     return {};
   }
   if (Refused(from, to, step)) return {};
-  const PointEvaluator f(*p.f);
-  const PointEvaluator d(*p.d);
-  AnalysisList extrema;
+  // The scan's points first, then the values at them a block at a time: evaluating
+  // changes nothing but MathError, which the scan sets and clears around them anyway.
+  AnalysisList zeros;
   Drive(*p.d, from, to, step, step, [&](Real6, Real6 z) {
     if (MathError || p.f->CompileError || p.d->CompileError) {
       MathError = true;
       return false;
     }
-    if (const auto kind = ExtremumKind(d, z, step)) extrema.push_back({z, f.At(z).y, *kind});
+    zeros.push_back({z, {}, 0});
     MathError = false;
     return true;
   });
+  const std::vector<Point> around = PointEvaluator(*p.d).AtEach(Neighbours(zeros, step));
+  AnalysisList extrema;
+  for (std::size_t i = 0; i < zeros.size(); ++i)
+    if (const auto kind = ExtremumKind(around[2 * i], around[2 * i + 1]))
+      extrema.push_back({zeros[i].ValueA, {}, *kind});
+  TakeValues(extrema, PointEvaluator(*p.f));
   return extrema;
 }
 
@@ -106,19 +131,21 @@ AnalysisList FindInflections(const CurveSet& curves, Real6 from, Real6 to, Real6
                              const Text255& text) {
   const int index = curves.FindFunction(text, kSelectF2);
   if (index < 0 || Refused(from, to, step)) return {};
-  const PointEvaluator f(*curves.FormulaAt(index - 2));
-  const PointEvaluator f2(*curves.FormulaAt(index));
   AnalysisList inflections;
   Drive(*curves.FormulaAt(index), from, to, step, kTwo * step, [&](Real6, Real6 z) {
-    if (!MathError) {
-      const Point after = f2.At(z + step);
-      const Point before = f2.At(z - step);
-      const bool changes = !after.failed && !before.failed && after.y * before.y < kZero;
-      inflections.push_back({z, f.At(z).y, changes ? std::uint8_t{1} : std::uint8_t{0}});
-    }
+    if (!MathError) inflections.push_back({z, {}, 0});
     MathError = false;
     return true;
   });
+  const std::vector<Point> around =
+      PointEvaluator(*curves.FormulaAt(index)).AtEach(Neighbours(inflections, step));
+  for (std::size_t i = 0; i < inflections.size(); ++i) {
+    const Point before = around[2 * i];
+    const Point after = around[2 * i + 1];
+    const bool changes = !after.failed && !before.failed && after.y * before.y < kZero;
+    inflections[i].ResultKind = changes ? std::uint8_t{1} : std::uint8_t{0};
+  }
+  TakeValues(inflections, PointEvaluator(*curves.FormulaAt(index - 2)));
   return inflections;
 }
 
@@ -126,16 +153,19 @@ AnalysisList FindMonotony(const CurveSet& curves, Real6 from, Real6 to, Real6 st
                           const Text255& text, int selector) {
   const Pair p = FunctionAndDerivative(curves, text, selector);
   if (!p.f || Refused(from, to, step)) return {};
-  const PointEvaluator d(*p.d);
   AnalysisList changes;
+  std::vector<Real6> starts;
   Drive(*p.d, from, to, step, step, [&](Real6 x, Real6 z) {
     if (!MathError) {
-      const bool rising = d.At(x).y > kZero;
-      changes.push_back({z, {}, rising ? std::uint8_t{1} : std::uint8_t{0}});
+      changes.push_back({z, {}, 0});
+      starts.push_back(x);
       MathError = false;
     }
     return true;
   });
+  const std::vector<Point> slopes = PointEvaluator(*p.d).AtEach(starts);
+  for (std::size_t i = 0; i < changes.size(); ++i)
+    changes[i].ResultKind = slopes[i].y > kZero ? std::uint8_t{1} : std::uint8_t{0};
   return changes;
 }
 

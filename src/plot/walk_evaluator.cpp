@@ -12,9 +12,7 @@ using formula::Real6;
 WalkEvaluator::WalkEvaluator(const Formula& f, Real6 h)
     : tree_(&f), flat_(formula::FlatFormula::Build(f)), h_(h) {}
 
-Real6 WalkEvaluator::operator()(Real6 x) {
-  // Points in a batch were evaluated with a clear flag, so they stand for this one only then.
-  if (!MathError && ahead_.Holds(x)) return Take(ahead_, last_ahead_);
+Real6 WalkEvaluator::NotAskedAhead(Real6 x) {
   if (!MathError && walk_.Holds(x)) {
     last_ = x;
     return Take(walk_, last_walked_);
@@ -39,12 +37,6 @@ Real6 WalkEvaluator::operator()(Real6 x) {
   return y;
 }
 
-Point WalkEvaluator::At(Real6 x) {
-  MathError = false;
-  const Real6 y = (*this)(x);
-  return {y, MathError};
-}
-
 void WalkEvaluator::Batch::Evaluate(const formula::FlatFormula& flat, int n, bool error_before) {
   count = n;
   next = 0;
@@ -59,14 +51,6 @@ void WalkEvaluator::Prefetch(std::span<const Real6> xs) {
   const int n = static_cast<int>(std::min<std::size_t>(xs.size(), kBlock));
   std::copy_n(xs.begin(), n, ahead_.xs);
   ahead_.Evaluate(*flat_, n, false);
-}
-
-// A batch's next point, taken with the flag it was evaluated with.
-Real6 WalkEvaluator::Take(Batch& batch, std::optional<Kept>& kept) {
-  const int i = batch.next++;
-  kept = Kept{batch.xs[i], batch.ys[i], MathError, batch.errors[i]};
-  MathError = batch.errors[i];
-  return batch.ys[i];
 }
 
 // x with the flag as it is now, the points after it with a clear one.

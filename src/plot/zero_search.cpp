@@ -30,6 +30,27 @@ Point PointEvaluator::At(Real6 x) const {
   return {y, MathError};
 }
 
+std::vector<Point> PointEvaluator::AtEach(std::span<const Real6> xs) const {
+  std::vector<Point> points;
+  points.reserve(xs.size());
+  if (!flat_) {
+    const bool error = MathError;
+    for (const Real6 x : xs) points.push_back(At(x));
+    MathError = error;
+    return points;
+  }
+  constexpr auto kBlock = static_cast<std::size_t>(formula::FlatFormula::kBlock);
+  Real6 ys[kBlock];
+  bool errors[kBlock];
+  for (std::size_t at = 0; at < xs.size(); at += kBlock) {
+    const std::size_t n = std::min(kBlock, xs.size() - at);
+    std::fill_n(errors, n, false);
+    flat_->EvaluateEach(xs.subspan(at, n), {ys, n}, {errors, n});
+    for (std::size_t i = 0; i < n; ++i) points.push_back({ys[i], errors[i]});
+  }
+  return points;
+}
+
 ZeroSearch::ZeroSearch(const Formula& f, Real6 b, Real6 h)
     : formula_(f), curve_(f, h), b_(b), h_(h) {}
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "formula/formula.h"
 #include "formula/state.h"
@@ -46,6 +47,26 @@ TEST_F(WalkEvaluatorTest, EveryPointAsEvaluatedAlone) {
       ASSERT_EQ(MathError, alone_error) << text << " at " << at.Value();
       if (at == x) x += h;
       previous = at;
+    }
+  }
+}
+
+// More points than a block, failing ones among them, with the flag set before: each as At
+// gives it, and the flag as it was.
+TEST_F(WalkEvaluatorTest, PointsEvaluatedTogetherAsEachAlone) {
+  for (const char* text : {"SQRT(X)/(X-1)", "E^(-X^2/2)*LN(X+3)"}) {
+    const auto f = formula::CompileFormula(text);
+    const PointEvaluator e(*f);
+    std::vector<Real6> xs;
+    for (int i = 0; i < 150; ++i) xs.push_back(Real6(-4.0) + Real6(0.05) * Real6(i));
+    MathError = true;
+    const std::vector<Point> together = e.AtEach(xs);
+    EXPECT_TRUE(MathError);
+    ASSERT_EQ(together.size(), xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const Point alone = e.At(xs[i]);
+      ASSERT_EQ(together[i].y.ToBytes(), alone.y.ToBytes()) << text << " at " << xs[i].Value();
+      ASSERT_EQ(together[i].failed, alone.failed) << text << " at " << xs[i].Value();
     }
   }
 }
