@@ -115,7 +115,6 @@ constexpr std::uint16_t kList = 1;
 constexpr std::uint16_t kPath = 4;
 constexpr std::uint16_t kName = 10101;
 constexpr std::uint16_t kFirstDrive = 25;
-constexpr std::uint16_t kLastDrive = 50;
 }  // namespace file
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "scratch.h"
-#include "toolkit/message_box.h"
+#include "toolkit/file_list.h"
 
 namespace tk = vdx::toolkit;
 

@@ -15,7 +15,7 @@ namespace {
 // Takes every step at once, as a program that reads all input would.
 class EagerSink : public p::InputSink {
  public:
-  void KeyPressed(std::uint8_t, std::uint8_t) override { ++keys; }
+  void KeyPressed(std::uint8_t, std::uint8_t, bool) override { ++keys; }
   void PointerMoved(int, int) override {}
   void ButtonsChanged(int) override {}
   void QuitRequested() override { quit = true; }
