@@ -870,6 +870,8 @@ void ComboBox::ChooseFromList() {
     event.MouseX -= vp.x1;
     event.MouseY -= vp.y1;
     event.KeyCode = 0;
+    // The drop button toggles: a new press on it closes the list.
+    if (SideButton && SideButton->IsHit() && TakeNewPress()) break;
     if (DropList->IsHit()) DropList->Press();
   }
   if (event.PendingCommand == command::kComboChosen) {

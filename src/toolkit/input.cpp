@@ -62,6 +62,14 @@ void PollForInput() {
   }
 }
 
+bool TakeNewPress() {
+  auto& w = Windowing();
+  if (Event().MouseButtons == 0 || (w.PressUsed && w.UsedPress == w.LastPresses)) return false;
+  w.PressUsed = true;
+  w.UsedPress = w.LastPresses;
+  return true;
+}
+
 void RepeatWhileHeld() {
   Windowing().PressUsed = false;
 }

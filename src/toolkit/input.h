@@ -27,6 +27,9 @@ void PollMouse();
 void PollForInput();
 // The control pressed now repeats while the button is held: the held press shows again.
 void RepeatWhileHeld();
+// After PollMouse: true when the held press is one PollForInput has not reported yet; it is
+// then taken, so the loops that wait for input do not see it again.
+bool TakeNewPress();
 // An input step begins with the pointer state Event holds and the key that waits, if any, or
 // ends.
 void BeginStep(bool keyWaiting);
