@@ -726,9 +726,12 @@ void Editor::Edit() {
   int clickX = 0, clickY = 0;
   while (true) {
     PollForInput();
+    // A press this poll saw comes first: a key typed right after it belongs to where it
+    // went.
+    const bool pressed = (event.MouseButtons & 1) != 0;
     // Keys typed before the input ended are still read.
-    if (!KeyIsWaiting() && platform::QuitRequested()) break;
-    if (KeyIsWaiting()) {
+    if (!pressed && !KeyIsWaiting() && platform::QuitRequested()) break;
+    if (!pressed && KeyIsWaiting()) {
       ReadKey();
       const std::uint8_t code = static_cast<std::uint8_t>(event.KeyCode);
       if (event.KeyExtended) {
@@ -747,7 +750,7 @@ void Editor::Edit() {
       }
       continue;
     }
-    if (!(event.MouseButtons & 1)) continue;
+    if (!pressed) continue;
     clickX = event.MouseX;
     clickY = event.MouseY;
     event.MouseX -= vp.x1;
