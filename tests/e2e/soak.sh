@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # A random session: a seeded stream of keys and clicks played headless, then a scripted
-# draw of x^2, which must still show the curve. The program must not crash, leak (under
+# draw of x^2, which must still change the graph. The program must not crash, leak (under
 # the sanitizers), hang or write to standard error. Random keys may well end it ("Programm
 # beenden" focused, then Enter): it is started again in the same folder and the stream goes
 # on after the last checkpoint it passed.
-# Usage: soak.sh PROGRAM SEED EVENTS [SECONDS]. A failure names the seed and keeps the
+# Usage: soak.sh PROGRAM SEED EVENTS [SECONDS] [yellow]. A failure names the seed and keeps the
 # folder with the script, the shots and the program's output for replaying it.
 set -uo pipefail
 program=$(realpath "$1")
 seed=$2
 events=$3
 seconds=${4:-300}
+# "yellow": the seed is known to leave colours and fields drawable, so x^2 must show yellow.
+expect=${5:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlandix-soak-$seed.XXXXXX")
 
@@ -45,21 +47,46 @@ random_event() {
   fi
 }
 
-# After the stream: close what is open, go to the input page, type x^2 into f(x), draw it.
-finale() {
+# Types TEXT into the input line at X Y, replacing what the stream left there.
+retype() {
   local i
-  for i in 1 2 3 4 5 6; do echo "key Esc"; echo "wait 200"; done
-  echo "shot soaked.png"
-  echo "click 40 37"
-  echo "wait 300"
-  echo "click 200 92"
+  echo "click $1 $2"
   echo "wait 300"
   echo "key End"
   for i in $(seq 40); do echo "key Backspace"; done
-  echo "text x^2"
+  echo "text $3"
   echo "key Enter"
   echo "wait 300"
-  echo "key Alt+R"
+}
+
+# After the stream: close what is open (a right click ends a zoom on the graph, Esc leaves
+# dialogs, Alt+O closes a message box and otherwise only chooses a page), give the coordinate system, the drawing range and the
+# graph colour their start values again, type x^2 into f(x) and draw it as a new picture; the graph before and after.
+finale() {
+  local i
+  echo "rclick 300 250"
+  echo "wait 300"
+  for i in 1 2 3 4 5 6; do echo "key Esc"; echo "wait 200"; echo "key Alt+O"; echo "wait 200"; done
+  echo "shot soaked.png"
+  echo "click 40 37"
+  echo "wait 300"
+  retype 200 92 "x^2"
+  for i in 131:-10 152:-10 172:10 192:10; do
+    retype 165 "${i%%:*}" "${i#*:}"
+    retype 265 "${i%%:*}" "${i#*:}"
+  done
+  retype 265 212 1
+  # The graph colour back to yellow, 14: down to 0, then up (the control stops at its ends).
+  for i in $(seq 16); do echo "click 43 321"; echo "wait 150"; done
+  for i in $(seq 14); do echo "click 133 321"; echo "wait 150"; done
+  echo "click 80 37"
+  echo "wait 300"
+  echo "click 190 37"
+  echo "wait 500"
+  echo "shot before.png"
+  echo "click 40 37"
+  echo "wait 300"
+  echo "key Alt+N"
   echo "wait 500"
   echo "key Alt+O"
   echo "wait 1000"
@@ -111,8 +138,18 @@ while :; do
   ((from <= events)) || from=$((events + 1))
 done
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
-convert "$work/graph.png" -unique-colors txt:- 2>/dev/null | grep -qi "#FFFF55" ||
-  fail "x^2 drawn after the stream shows no yellow curve"
+# The program must still answer: drawing x^2 as a new picture changes the plot view
+# (19,56)-(609,446) below its pointer display. A yellow curve cannot be demanded: the stream
+# may have saved a palette with dark colours or left junk in a field the drawing reads (then
+# an input error box rightly follows the drawing).
+plot_area() { convert "$1" -crop 591x360+19+86 +repage rgb:- 2>/dev/null | md5sum; }
+[[ $(plot_area "$work/before.png") != $(plot_area "$work/graph.png") ]] ||
+  fail "drawing x^2 after the stream changed nothing on the graph"
+if [[ $expect == yellow ]]; then
+  yellow=$(convert "$work/graph.png" -crop 591x110+19+86 +repage -fill black +opaque "#FFFF55" \
+    -fill white -opaque "#FFFF55" -format "%[fx:round(mean*w*h)]" info: 2>/dev/null)
+  ((${yellow:-0} > 20)) || fail "x^2 drawn after the stream shows no yellow parabola"
+fi
 echo "soak seed $seed: $events events in $elapsed_ms ms ($((events * 1000 / (elapsed_ms + 1))) a second)," \
   "$restarts restart(s), peak memory $((peak_kb / 1024)) MB"
 rm -rf "$work"
