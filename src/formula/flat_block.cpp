@@ -51,8 +51,10 @@ struct Outcome {
 
 // The helpers are forced inline so that each processor variant of the block loop gets
 // them compiled for its own instructions.
+// In double arithmetic, which vectorises on SSE2 too; the lanes where v is a quotient by
+// zero, and so not finite, are discarded.
 [[gnu::always_inline]] inline double RoundedBits(double v) {
-  return std::bit_cast<double>(real6_detail::RoundedBits(std::bit_cast<std::uint64_t>(v)));
+  return real6_detail::RoundedBySplit(v);
 }
 
 // Real6(v) for a finite v.

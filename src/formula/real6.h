@@ -89,6 +89,14 @@ inline std::uint64_t RoundedBits(std::uint64_t bits) {
   const std::uint64_t lowest_kept = (bits >> kDropped) & 1;
   return (bits + (kDroppedMask >> 1) + lowest_kept) & ~kDroppedMask;
 }
+// RoundedBits in double arithmetic, which vectorises without 64-bit integer compares:
+// Veltkamp's split by 2^13 + 1 rounds to 53 - 13 bits, to nearest, and in the default
+// rounding mode a tie goes to even as RoundedBits does. It holds for normal v whose product
+// with 8193 stays finite, so for every sum, product, quotient and root of Real6 values.
+inline double RoundedBySplit(double v) {
+  const double scaled = v * 8193.0;
+  return scaled - (scaled - v);
+}
 inline std::uint64_t ExponentField(std::uint64_t bits) {
   return (bits >> 52) & 0x7FF;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +73,35 @@ TEST(Real6, RoundingOnTheBitPatternIsHalfToEven) {
     const std::uint64_t bits = random();
     ASSERT_EQ(real6_detail::RoundedBits(bits), RoundedByComparison(bits)) << bits;
   }
+}
+
+// The first pattern the split rounds differently from RoundedBits, or 0.
+std::uint64_t SplitMismatch(std::uint64_t bits) {
+  const double v = std::bit_cast<double>(bits);
+  return std::bit_cast<std::uint64_t>(real6_detail::RoundedBySplit(v)) ==
+                 real6_detail::RoundedBits(bits)
+             ? 0
+             : bits;
+}
+
+TEST(Real6, RoundingByTheSplitMatchesTheBitPattern) {
+  // Every pattern of the dropped bits, the lowest two kept ones and a carry through the
+  // whole fraction, at each exponent from below the least product of two values to beyond
+  // the greatest quotient, with either sign; then random bits across that range.
+  std::mt19937_64 random(39);
+  std::uint64_t mismatch = 0;
+  for (std::uint64_t exponent = 1023 - 300; exponent <= 1023 + 300; ++exponent) {
+    for (const std::uint64_t fraction :
+         {std::uint64_t{0}, std::uint64_t{0xFFFFFFFFF8000}, random() & 0xFFFFFFFFF8000}) {
+      for (std::uint64_t low = 0; low < 1 << 15 && mismatch == 0; ++low) {
+        const std::uint64_t bits = exponent << 52 | fraction | low;
+        mismatch = SplitMismatch(bits) | SplitMismatch(bits | std::uint64_t{1} << 63);
+      }
+    }
+  }
+  for (int i = 0; i < 1000000 && mismatch == 0; ++i)
+    mismatch = SplitMismatch((random() & 0x800FFFFFFFFFFFFF) | (723 + random() % 601) << 52);
+  EXPECT_EQ(mismatch, 0u);
 }
 
 struct NumCase {
