@@ -40,10 +40,6 @@ std::string SourceAssets(const fs::path& exe) {
   return exe.string().starts_with(buildDir) ? AsFolder(VDX_SOURCE_ASSETS_DIR) : std::string();
 }
 
-std::uint8_t Eight(std::uint8_t six) {
-  return static_cast<std::uint8_t>((six * 255 + 31) / 63);
-}
-
 }  // namespace
 
 std::string FindDataFolder(std::string_view driverPath, const std::string& name) {
@@ -73,11 +69,8 @@ std::vector<std::uint32_t> IconRgb(const toolkit::IconImage& icon, int scale) {
   // A device of its own: the default palette, whatever the program's device shows now.
   const platform::GraphicsDevice device;
   std::vector<std::uint32_t> rgb;
-  for (std::uint8_t colour :
-       IconPixels(icon, icon.Width() * scale, icon.Height() * scale)) {
-    const platform::Rgb6 c = device.ShownColor(colour);
-    rgb.push_back(static_cast<std::uint32_t>(Eight(c.r)) << 16 |
-                  static_cast<std::uint32_t>(Eight(c.g)) << 8 | Eight(c.b));
+  for (std::uint8_t colour : IconPixels(icon, icon.Width() * scale, icon.Height() * scale)) {
+    rgb.push_back(platform::Rgb24(device.ShownColor(colour)));
   }
   return rgb;
 }

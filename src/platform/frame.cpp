@@ -11,9 +11,7 @@ bool RenderFrame(const GraphicsDevice& device, int scale, std::span<std::uint32_
   if (scale < 1 || out.size() < static_cast<std::size_t>(kW) * scale * kH * scale) return false;
   std::uint32_t lookup[GraphicsDevice::kColors];
   for (int c = 0; c < GraphicsDevice::kColors; ++c) {
-    const Rgb6 rgb = device.ShownColor(c);
-    auto eight = [](std::uint8_t six) { return static_cast<std::uint32_t>((six * 255 + 31) / 63); };
-    lookup[c] = eight(rgb.r) << 16 | eight(rgb.g) << 8 | eight(rgb.b);
+    lookup[c] = Rgb24(device.ShownColor(c));
   }
   const auto pixels = device.PagePixels(0);
   const std::size_t outWidth = static_cast<std::size_t>(kW) * scale;

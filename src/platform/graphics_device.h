@@ -15,6 +15,16 @@ struct Rgb6 {
   bool operator==(const Rgb6&) const = default;
 };
 
+// A 6-bit colour level as the 8-bit level a screen or a picture file shows, rounded.
+constexpr std::uint8_t EightBitLevel(std::uint8_t six) {
+  return static_cast<std::uint8_t>((six * 255 + 31) / 63);
+}
+// The colour as 0xRRGGBB.
+constexpr std::uint32_t Rgb24(Rgb6 c) {
+  return static_cast<std::uint32_t>(EightBitLevel(c.r)) << 16 |
+         static_cast<std::uint32_t>(EightBitLevel(c.g)) << 8 | EightBitLevel(c.b);
+}
+
 struct ClipView {
   int x1 = 0, y1 = 0, x2 = 639, y2 = 479;
   bool clip = true;

@@ -16,10 +16,6 @@ namespace {
 constexpr int kBitsPerPixel = 4;
 static_assert(GraphicsDevice::kWidth % 2 == 0, "rows of whole bytes");
 
-std::uint8_t Eight(std::uint8_t six) {
-  return static_cast<std::uint8_t>((six * 255 + 31) / 63);
-}
-
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
   out->insert(out->end(), data, data + length);
@@ -32,7 +28,7 @@ std::vector<png_color> ShownPalette(const GraphicsDevice& device) {
   std::vector<png_color> palette;
   for (int c = 0; c < GraphicsDevice::kColors; ++c) {
     const Rgb6 rgb = device.ShownColor(c);
-    palette.push_back({Eight(rgb.r), Eight(rgb.g), Eight(rgb.b)});
+    palette.push_back({EightBitLevel(rgb.r), EightBitLevel(rgb.g), EightBitLevel(rgb.b)});
   }
   return palette;
 }
