@@ -39,7 +39,11 @@ cd "$findings"
 status=0
 for target in "${targets[@]}"; do
   log="$findings/$target.log"
-  "$build/tests/fuzz/${target}_fuzz" "$corpus/$target" -max_len=4000 -timeout=30 \
+  # A plot view drawn to the end of the drawing's work budget takes over a minute under
+  # AddressSanitizer: slow but bounded, so the stream target may take that long for one input.
+  timeout=30
+  [[ $target == stream ]] && timeout=300
+  "$build/tests/fuzz/${target}_fuzz" "$corpus/$target" -max_len=4000 -timeout="$timeout" \
     -rss_limit_mb=2048 -max_total_time="$seconds" -fork="$workers" >"$log" 2>&1 || status=1
   # The last progress line: executions, coverage, corpus, findings.
   echo "$target: $(grep -E '^#[0-9]+' "$log" | tail -1)"
