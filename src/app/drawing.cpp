@@ -10,7 +10,7 @@
 #include "app/page_commands.h"
 #include "app/page_controls.h"
 #include "formula/state.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "toolkit/toolkit_state.h"
 

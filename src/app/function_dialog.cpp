@@ -7,7 +7,7 @@
 #include "formula/state.h"
 #include "output/input_conversion.h"
 #include "platform/keys.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::app {

@@ -16,7 +16,7 @@
 #include "platform/graphics_device.h"
 #include "platform/keys.h"
 #include "platform/services.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "toolkit/file_list.h"
 #include "toolkit/icons.h"
@@ -38,7 +38,7 @@ ProgramGlobals& Globals() {
 
 void ResetProgramGlobals() {
   globals = ProgramGlobals{};
-  plot::ResetCurveDrawingState();
+  plot::ResetCurveChoice();
 }
 
 Dialogs::Dialogs() = default;

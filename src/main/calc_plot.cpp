@@ -20,7 +20,7 @@
 #include "platform/graphics_device.h"
 #include "platform/png.h"
 #include "platform/printer.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "toolkit/application.h"
 #include "toolkit/notebook.h"
@@ -281,7 +281,7 @@ int Plot(const Arguments& a, const Io& io) {
       (!settings && code == kUsage))
     return io.Usage();
   if (!settings) return io.Rejected();
-  p::ResetCurveDrawingState();
+  p::ResetCurveChoice();
   output::ResetPrinterSettings();
   if (!tk::StartToolkit("")) {
     io.err << "cannot open the graphics device: " << platform::Device().OpenError() << '\n';

@@ -14,6 +14,6 @@ extern bool MultiColourFamilies;
 extern bool IntegralMode;
 
 // The start-up values of the curve choice.
-void ResetCurveDrawingState();
+void ResetCurveChoice();
 
 }  // namespace vdx::plot

@@ -1,4 +1,5 @@
-// The coordinate system: background, axes, tick marks, grid, labels and the saved picture.
+// PlotView: its coordinate system (background, axes, tick marks, grid, labels) and the
+// saved picture.
 #include <algorithm>
 #include <cmath>
 #include <string>

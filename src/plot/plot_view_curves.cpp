@@ -1,9 +1,8 @@
-// The curves of the plot view: functions, families, integral curves and user points.
-#include "plot/curve_drawing.h"
-
+// PlotView: its curves (functions, families, integral curves) and the user's points.
 #include <algorithm>
 
 #include "formula/state.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "plot/point_evaluator.h"
 #include "toolkit/input.h"
@@ -11,26 +10,12 @@
 
 namespace vdx::plot {
 
-int WhichFunction = 1;
-formula::Real6 IntegralPointX;
-formula::Real6 IntegralPointY;
-bool MultiColourFamilies = true;
-bool IntegralMode = false;
-
-void ResetCurveDrawingState() {
-  WhichFunction = 1;
-  IntegralPointX = IntegralPointY = formula::Real6();
-  MultiColourFamilies = true;
-  IntegralMode = false;
-}
-
 namespace {
 
 using formula::Formula;
 using formula::MathError;
 using platform::Device;
 using toolkit::SchemeColor;
-
 
 // The colour after c in a multi-coloured family: 1, 2, ..., 15, 1, ... (0 is skipped).
 int NextFamilyColour(int c) {

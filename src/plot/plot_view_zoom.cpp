@@ -1,4 +1,4 @@
-// The pointer on the plot view: a coordinate display with guide lines, and zooming into a
+// PlotView: the pointer on it, a coordinate display with guide lines, and zooming into a
 // dragged rectangle.
 #include <cmath>
 #include <string>

@@ -12,7 +12,8 @@ namespace vdx::toolkit {
 
 // Texts of views hold at most this many code page 437 characters.
 inline constexpr std::size_t kMaxText = 255;
-std::string Text255(std::string_view text);
+// The text cut to kMaxText characters.
+std::string CutText(std::string_view text);
 
 // A push button. Invariants: Pressed is 0 or 1 and is the button's data value; Align 0 left,
 // 1 centred, 2 right (any other value shows no caption).

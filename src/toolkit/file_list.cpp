@@ -44,8 +44,8 @@ FileListBox::FileListBox(int x1, int y1, int x2, int y2, std::uint16_t commandNo
                          std::string_view path, std::string_view mask)
     : ListBox(x1, y1, x2, y2, commandNo, multiSelect, allowDuplicates, barFlags, arrowFlags,
               nullptr),
-      Mask(Text255(mask)),
-      Path(Text255(path)) {
+      Mask(CutText(mask)),
+      Path(CutText(path)) {
   Fill();
 }
 
@@ -142,7 +142,7 @@ void ReadDriverDirectory() {
   if (!bytes) return;
   std::string line(bytes->begin(), std::find(bytes->begin(), bytes->end(), '\n'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  DriverPathText() = Text255(line);
+  DriverPathText() = CutText(line);
 }
 
 }  // namespace vdx::toolkit

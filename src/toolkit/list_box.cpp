@@ -40,7 +40,7 @@ class EntryViewport {
 // StringNode
 
 StringNode::StringNode(std::string_view text, std::unique_ptr<StringNode> next)
-    : Text(Text255(text)), Next(std::move(next)) {}
+    : Text(CutText(text)), Next(std::move(next)) {}
 
 StringNode::StringNode(ObjectStream& stream, SingleTag) {
   Text = stream.GetCountedText();

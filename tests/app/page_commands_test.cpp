@@ -9,7 +9,7 @@
 #include "app/program_fixture.h"
 #include "platform/graphics_device.h"
 #include "platform/services.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "plot/report.h"
 #include "toolkit/editor.h"

@@ -9,7 +9,7 @@
 #include "app/program_fixture.h"
 #include "platform/codepage.h"
 #include "platform/directory.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "toolkit/controls.h"
 
