@@ -55,24 +55,11 @@ WindowList::WindowList(WindowList&&) noexcept = default;
 WindowList& WindowList::operator=(WindowList&&) noexcept = default;
 
 WindowList::WindowList(ObjectStream& stream) {
-  const int count = stream.GetU16();
-  if (count > kMaxWindows) {
-    stream.Fail();
-    return;
-  }
-  for (int i = 0; i < count && stream.Ok(); ++i) {
-    auto window = ReadObjectAs<Window>(stream);
-    if (!window) {
-      stream.Fail();
-      return;
-    }
-    Items.push_back(std::move(window));
-  }
+  ReadCountedObjects(stream, kMaxWindows, Items);
 }
 
 void WindowList::Store(ObjectStream& stream) const {
-  stream.PutU16(static_cast<std::uint16_t>(Items.size()));
-  for (const auto& window : Items) WriteObject(stream, window.get());
+  WriteCountedObjects(stream, Items);
 }
 
 // Application

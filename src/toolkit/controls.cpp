@@ -296,16 +296,8 @@ RadioButton::~RadioButton() {
   FreeChain(NextRadio, &RadioButton::NextRadio);
 }
 
-void RadioButton::MoveBy(int dx, int dy) {
-  ForChain(this, [&](RadioButton& b) { b.Button::MoveBy(dx, dy); });
-}
-
-void RadioButton::ToggleFixed() {
-  ForChain(this, [](RadioButton& b) { b.Button::ToggleFixed(); });
-}
-
-void RadioButton::SetUnanchored(bool flag) {
-  ForChain(this, [flag](RadioButton& b) { b.Button::SetUnanchored(flag); });
+void RadioButton::ForEachPart(const std::function<void(View&)>& visit) {
+  if (NextRadio) visit(*NextRadio);
 }
 
 void RadioButton::Draw() {
@@ -402,24 +394,8 @@ void RadioGroup::GetData(DataRecord& record) const {
   record = static_cast<std::uint16_t>(Chosen ? Chosen->CommandNo : 0);
 }
 
-void RadioGroup::MoveBy(int dx, int dy) {
-  View::MoveBy(dx, dy);
-  if (Radios) Radios->MoveBy(dx, dy);
-}
-
-void RadioGroup::ToggleEnabled() {
-  ForChain(Radios.get(), [](RadioButton& b) { b.Enabled = !b.Enabled; });
-  View::ToggleEnabled();
-}
-
-void RadioGroup::ToggleFixed() {
-  View::ToggleFixed();
-  if (Radios) Radios->ToggleFixed();
-}
-
-void RadioGroup::SetUnanchored(bool flag) {
-  View::SetUnanchored(flag);
-  if (Radios) Radios->SetUnanchored(flag);
+void RadioGroup::ForEachPart(const std::function<void(View&)>& visit) {
+  if (Radios) visit(*Radios);
 }
 
 void RadioGroup::Draw() {

@@ -241,24 +241,9 @@ void Editor::GetData(DataRecord& record) const {
   record = GetText();
 }
 
-void Editor::MoveBy(int dx, int dy) {
-  Scroller::MoveBy(dx, dy);
-  ForSideButton([&](Button& b) { b.MoveBy(dx, dy); });
-}
-
-void Editor::ToggleEnabled() {
-  ForSideButton([](Button& b) { b.Enabled = !b.Enabled; });
-  Scroller::ToggleEnabled();
-}
-
-void Editor::ToggleFixed() {
-  Scroller::ToggleFixed();
-  ForSideButton([](Button& b) { b.ToggleFixed(); });
-}
-
-void Editor::SetUnanchored(bool flag) {
-  Scroller::SetUnanchored(flag);
-  ForSideButton([flag](Button& b) { b.SetUnanchored(flag); });
+void Editor::ForEachPart(const std::function<void(View&)>& visit) {
+  Scroller::ForEachPart(visit);
+  ForSideButton(visit);
 }
 
 void Editor::ToggleEditable() {

@@ -79,10 +79,6 @@ class Editor : public Scroller {
   void ToAbsolute() override;
   void SetData(const DataRecord& record) override;
   void GetData(DataRecord& record) const override;
-  void MoveBy(int dx, int dy) override;
-  void ToggleEnabled() override;
-  void ToggleFixed() override;
-  void SetUnanchored(bool flag) override;
   void Draw() override;
   void Press() override;
   void Store(ObjectStream& stream) const override;
@@ -129,6 +125,8 @@ class Editor : public Scroller {
   std::unique_ptr<Button> SideButton;
 
  protected:
+  // The side button.
+  void ForEachPart(const std::function<void(View&)>& visit) override;
   void SetTextLength(std::int64_t length);
   // Cells before the first 0 cell.
   void CountText();
