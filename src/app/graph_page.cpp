@@ -1,6 +1,5 @@
 #include "app/graph_page.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "app/page_commands.h"
 #include "app/page_controls.h"
 #include "formula/state.h"
+#include "formula/text.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::app {
@@ -42,37 +42,11 @@ void BuildGraphPageRest(tk::Notebook& notebook) {
   add(PushButton(505, 405, 600, 420, 'F', graph::kInsertPoint, "Ein{f}ügen"));
 }
 
-namespace {
-
-std::size_t Digits(std::string_view t, std::size_t i) {
-  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
-  return i;
-}
-
-}  // namespace
-
 std::optional<formula::Real6> ReadDecimal(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::nullopt;
   const std::string_view t = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
-  const std::size_t whole = i;
-  i = Digits(t, i);
-  std::size_t digits = i - whole;
-  if (i < t.size() && t[i] == '.') {
-    const std::size_t fraction = ++i;
-    i = Digits(t, i);
-    digits += i - fraction;
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    const std::size_t exponent = i;
-    i = Digits(t, i);
-    if (i == exponent) return std::nullopt;
-  }
-  if (i != t.size()) return std::nullopt;
+  if (!formula::IsDecimal(t, formula::kPlainNumber)) return std::nullopt;
   return formula::Real6::Checked(std::strtod(std::string(t).c_str(), nullptr));
 }
 
