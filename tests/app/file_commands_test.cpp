@@ -1,7 +1,6 @@
 #include "app/file_commands.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "output/input_conversion.h"
 #include "platform/services.h"
 #include "plot/plot_view.h"
+#include "support/scratch_folder.h"
 #include "toolkit/editor.h"
 #include "toolkit/list_box.h"
 #include "toolkit/stream.h"
@@ -37,16 +37,7 @@ constexpr char kCloseBox[] = "wait 300\nkey Alt+O\n";
 
 class FileCommandTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("vdx_files_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    ProgramTest::TearDown();
-    fs::remove_all(folder);
-  }
-  std::string In(const std::string& name) const { return (folder / name).string(); }
+  std::string In(const std::string& name) const { return folder.In(name); }
   // The box took the script's key: once the script's time has passed, no key waits.
   static bool BoxShown() {
     platform::WaitMs(1000);
@@ -86,7 +77,7 @@ class FileCommandTest : public ProgramTest {
     return state;
   }
 
-  fs::path folder;
+  const test::ScratchFolder folder{"vdx_files"};
 };
 
 TEST_F(FileCommandTest, SavedDataComeBackAfterARestart) {

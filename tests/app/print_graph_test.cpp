@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "output/printer_language.h"  // the test decoders of the printer languages
 #include "platform/printer.h"
 #include "plot/plot_view.h"
+#include "support/scratch_folder.h"
 #include "toolkit/toolkit_state.h"
 #include "toolkit/window.h"
 
@@ -25,18 +25,6 @@ using output::DecodedJob;
 // script; the spool decoded is the graph on the screen, dot for pixel.
 class PrintGraphTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("vdx_print_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    kept = fs::current_path();
-    fs::current_path(folder);
-  }
-  void TearDown() override {
-    ProgramTest::TearDown();
-    fs::current_path(kept);
-    fs::remove_all(folder);
-  }
-
   // The graph drawn, the printer dialog given the stretch texts, 228 run; the spool.
   std::string Print(const char* typeKey, const char* stretchX, const char* stretchY) {
     Start(std::string("wait 300\nkey ") + typeKey + "\nwait 300\nkey Alt+O\n");
@@ -62,7 +50,7 @@ class PrintGraphTest : public ProgramTest {
     return x >= graph.x1 && x <= graph.x2 && y <= graph.y2 && Pixel(x, y) != 0;
   }
 
-  fs::path folder, kept;
+  const test::ScratchWorkingFolder folder{"vdx_print"};
   plot::ScreenRect graph{};
 };
 

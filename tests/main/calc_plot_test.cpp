@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "main/calc_commands.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::calc {
 namespace {
@@ -27,15 +28,6 @@ int Calc(std::vector<std::string> args, std::string* err = nullptr) {
 
 class CalcPlot : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("vdx_plot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    png = (dir / "plot.png").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   bool PngWritten() const {
     std::ifstream in(png, std::ios::binary);
     char signature[8] = {};
@@ -43,8 +35,8 @@ class CalcPlot : public ::testing::Test {
     return in && std::string(signature + 1, 3) == "PNG";
   }
 
-  std::filesystem::path dir;
-  std::string png;
+  const test::ScratchFolder dir{"vdx_plot"};
+  const std::string png = dir.In("plot.png");
 };
 
 TEST_F(CalcPlot, WritesThePictureForEveryOption) {

@@ -3,12 +3,14 @@
 #include <random>
 #include <vector>
 
-#include "device_fixture.h"
 #include "platform/fonts.h"
-#include "temp_folder.h"
+#include "support/device_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
+
+using test::DeviceTest;
 
 TEST_F(DeviceTest, OpensInTheEgaPaletteWithTheWholeScreenAsViewport) {
   EXPECT_EQ(dev.MaxColor(), 15);
@@ -23,15 +25,14 @@ TEST_F(DeviceTest, OpensInTheEgaPaletteWithTheWholeScreenAsViewport) {
 
 TEST(DeviceOpen, AnUnreadableFontIsAClearErrorAndTheDeviceStaysClosed) {
   // The driver folder is searched first, so a broken font there is what gets read.
-  const auto folder = UniqueFolder("vdx_broken_fonts");
-  std::filesystem::create_directories(folder);
+  const test::ScratchFolder folder("vdx_broken_fonts");
   std::ofstream(folder / "futural.jhf") << "12345  3 garbage";
   GraphicsDevice device;
-  EXPECT_FALSE(device.OpenDevice(folder.string()));
+  EXPECT_FALSE(device.OpenDevice(folder.Path().string()));
   EXPECT_FALSE(device.IsOpen());
   EXPECT_NE(device.OpenError().find("futural.jhf"), std::string::npos) << device.OpenError();
-  std::filesystem::remove_all(folder);
-  EXPECT_TRUE(device.OpenDevice(folder.string())) << device.OpenError();
+  std::filesystem::remove_all(folder.Path());
+  EXPECT_TRUE(device.OpenDevice(folder.Path().string())) << device.OpenError();
 }
 
 TEST(DeviceOpen, FontLookupNamesNothingWhenTheFileIsNowhere) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/services.h"
-#include "temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
@@ -35,21 +35,14 @@ TEST(Wildcard, DosRulesCaseInsensitive) {
 class ListingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    root_ = UniqueFolder("vdx_listing");
-    fs::remove_all(root_);
     fs::create_directories(root_ / "sub");
     fs::create_directories(root_ / ".hiddendir");
     for (const char* name : {"b.dat", "A.DAT", "c.fun", ".hidden.dat"}) {
       std::ofstream(root_ / name) << "x";
     }
-    ASSERT_TRUE(ChangeDirectory(root_.string()));
+    ASSERT_TRUE(ChangeDirectory(root_.Path().string()));
   }
-  void TearDown() override {
-    ResetServices();
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { ResetServices(); }
   static std::vector<std::string> List(const std::string& mask, std::uint8_t attribute) {
     std::vector<std::string> names;
     DirEntry e;
@@ -58,7 +51,7 @@ class ListingTest : public ::testing::Test {
     }
     return names;
   }
-  fs::path previous_, root_;
+  const test::ScratchWorkingFolder root_{"vdx_listing"};
 };
 
 TEST_F(ListingTest, FilesMatchCaseInsensitivelyAndComeSorted) {
@@ -83,7 +76,7 @@ TEST_F(ListingTest, MaskMayNameAFolderAndAMissingFolderListsNothing) {
 }
 
 TEST_F(ListingTest, WorkingDirectoryAndNoDrives) {
-  EXPECT_EQ(fs::path(WorkingDirectory()), fs::canonical(root_));
+  EXPECT_EQ(fs::path(WorkingDirectory()), fs::canonical(root_.Path()));
   EXPECT_TRUE(ChangeDirectory("sub"));
   EXPECT_EQ(fs::path(WorkingDirectory()).filename(), "sub");
   EXPECT_FALSE(ChangeDirectory("missing"));

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <set>
 
-#include "temp_folder.h"
+#include "failing_targets.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
@@ -17,12 +18,10 @@ namespace fs = std::filesystem;
 
 class Files : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directories(root); }
-  void TearDown() override { fs::remove_all(root); }
-
   std::set<std::string> Names() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(root.Path()))
+      names.insert(entry.path().filename());
     return names;
   }
   static unsigned Mode(const fs::path& file) {
@@ -31,7 +30,7 @@ class Files : public ::testing::Test {
     return info.st_mode & 07777;
   }
 
-  const fs::path root = UniqueFolder("vdx_files");
+  const test::ScratchFolder root{"vdx_files"};
   const std::vector<std::uint8_t> first = {1, 2, 3}, second = {9};
 };
 
@@ -98,12 +97,12 @@ TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
   const fs::path fifo = root / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ::alarm(10);
-  for (const fs::path& path : {fifo, fs::path("/dev/null"), root}) {
+  for (const fs::path& path : {fifo, fs::path("/dev/null"), root.Path()}) {
     EXPECT_FALSE(ReadFileBytes(path.string(), 100)) << path;
     EXPECT_FALSE(ReadFileStart(path.string(), 100)) << path;
   }
   EXPECT_FALSE(ReplaceFile(fifo.string(), first));  // nobody reads it
-  EXPECT_FALSE(ReplaceFile(root.string(), first));
+  EXPECT_FALSE(ReplaceFile(root.Path().string(), first));
   ::alarm(0);
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_TRUE(fs::is_directory(root));

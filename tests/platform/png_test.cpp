@@ -6,14 +6,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "device_fixture.h"
+#include "failing_targets.h"
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "support/device_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::DeviceTest;
 
 // A PNG as libpng reads it without transformations.
 struct ReadPng {
@@ -53,12 +55,7 @@ std::optional<ReadPng> Read(const fs::path& file) {
 
 class PngTest : public DeviceTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-  const fs::path root = UniqueFolder("vdx_png");
+  const test::ScratchFolder root{"vdx_png"};
   const fs::path file = root / "page.png";
 };
 

@@ -8,9 +8,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "failing_targets.h"
 #include "platform/directory.h"
 #include "platform/services.h"
-#include "temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
@@ -19,24 +20,13 @@ namespace fs = std::filesystem;
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    root_ = UniqueFolder("vdx_printer");
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    fs::current_path(root_);
-    ResetServices();
-  }
-  void TearDown() override {
-    ResetServices();
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  void SetUp() override { ResetServices(); }
+  void TearDown() override { ResetServices(); }
   static std::string Contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path previous_, root_;
+  const test::ScratchWorkingFolder root_{"vdx_printer"};
 };
 
 TEST_F(PrinterTest, EveryJobIsAppendedToThePortsSpoolFile) {

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "device_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
-#include "temp_folder.h"
+#include "support/device_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
+
+using test::DeviceTest;
 
 // Services driven by a headless script.
 class ScriptTest : public DeviceTest {
@@ -203,8 +205,7 @@ TEST_F(ScriptTest, ScriptEndRequestsQuitAndUnknownLinesAreReported) {
 }
 
 TEST_F(ScriptTest, ScriptFileIsReadAndAMissingOneRefused) {
-  const auto folder = UniqueFolder("vdx_script");
-  std::filesystem::create_directories(folder);
+  const test::ScratchFolder folder("vdx_script");
   std::ofstream(folder / "run.txt") << "key F2\r\nquit\r\n";
   HeadlessBackend backend;
   EXPECT_FALSE(HeadlessBackend::FromFile((folder / "missing.txt").string(), backend));
@@ -214,13 +215,11 @@ TEST_F(ScriptTest, ScriptFileIsReadAndAMissingOneRefused) {
   const KeyCode key = ReadKeyCode();
   EXPECT_EQ(key.code, 60);
   EXPECT_TRUE(key.extended);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ScriptTest, ShotWritesAPngThatIdentifyReadsAs640x480) {
-  const std::string file = (UniqueFolder("vdx_shot") / "shot.png").string();
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-  std::filesystem::remove(file);
+  const test::ScratchFolder folder("vdx_shot");
+  const std::string file = folder.In("shot.png");
   dev.SetFill(1, 4);
   dev.FillRect(0, 0, 100, 100);
   HeadlessBackend& backend = Run("shot " + file + "\n");
@@ -233,7 +232,6 @@ TEST_F(ScriptTest, ShotWritesAPngThatIdentifyReadsAs640x480) {
   std::ifstream in(out);
   std::string size((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(size, "640 x 480");
-  std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }
 
 TEST(Keys, NamesOfTheScriptFormat) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace vdx::toolkit {
 namespace {
 
@@ -14,22 +16,13 @@ namespace fs = std::filesystem;
 
 class PaletteFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vdx_palette_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path File() const { return dir_ / kPaletteFileName; }
 
   void WriteBytes(const std::string& bytes) const {
     std::ofstream(File(), std::ios::binary) << bytes;
   }
 
-  fs::path dir_;
+  const test::ScratchFolder dir_{"vdx_palette"};
 };
 
 // An edited scheme and palette, with entries above the 16 screen colours that must survive.

@@ -1,4 +1,5 @@
 #pragma once
+// Targets that fail a writer midway: a full disk, and a reader that goes away.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,13 +15,6 @@
 #include <thread>
 
 namespace vdx::platform {
-
-// A folder name of its own for each test process, as CTest runs tests in parallel.
-inline std::filesystem::path UniqueFolder(const std::string& stem) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::temp_directory_path() /
-         (stem + "_" + (info ? info->name() : "x") + "_" + std::to_string(getpid()));
-}
 
 // What save returns in a child process whose files may not grow beyond a few bytes, as on
 // a full disk; nullopt when the child did not end normally.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/data_files.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::program {
 namespace {
@@ -52,16 +53,14 @@ TEST(ProgramOptions, HelpAndVersionNeedNothingElse) {
 }
 
 TEST(DataFiles, TheDriverPathComesFirstThenTheProgramsOwnFolders) {
-  const auto folder = std::filesystem::temp_directory_path() / "vdx_data_files_test";
-  std::filesystem::create_directories(folder);
+  const test::ScratchFolder folder("vdx_data_files");
   std::ofstream(folder / "window.ico") << "x";
-  EXPECT_EQ(FindDataFolder(folder.string(), "window.ico"), folder.string() + "/");
+  EXPECT_EQ(FindDataFolder(folder.Path().string(), "window.ico"), folder.Path().string() + "/");
   // The source tree's assets hold the icon.
   const std::string fallback = FindDataFolder("/nonexistent", "window.ico");
   EXPECT_FALSE(fallback.empty());
   EXPECT_TRUE(std::filesystem::exists(fallback + "window.ico"));
   EXPECT_EQ(FindDataFolder("", "no-such-file.xyz"), "");
-  std::filesystem::remove_all(folder);
 }
 
 TEST(DataFiles, TheIconIsDrawnInTheDefaultPaletteAtAnyScale) {
