@@ -36,12 +36,17 @@ struct FileCommand {
 };
 
 constexpr std::array kFileCommands = {
-    FileCommand{171, "Daten laden", "*.dat", output::FileMode::kLoad, LoadDataFile},
-    FileCommand{172, "Daten speichern", "*.dat", output::FileMode::kSave, SaveDataFile},
-    FileCommand{221, "Daten speichern", "*.prn", output::FileMode::kSave, SavePrinterDataFile},
-    FileCommand{229, "Daten laden", "*.prn", output::FileMode::kLoad, LoadPrinterDataFile},
-    FileCommand{230, "Daten laden", "*.fun", output::FileMode::kLoad, LoadFunctionsFile},
-    FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave, SaveFunctionsFile},
+    FileCommand{options::kLoadData, "Daten laden", "*.dat", output::FileMode::kLoad, LoadDataFile},
+    FileCommand{options::kSaveData, "Daten speichern", "*.dat", output::FileMode::kSave,
+                SaveDataFile},
+    FileCommand{options::kSavePrinterData, "Daten speichern", "*.prn", output::FileMode::kSave,
+                SavePrinterDataFile},
+    FileCommand{options::kLoadPrinterData, "Daten laden", "*.prn", output::FileMode::kLoad,
+                LoadPrinterDataFile},
+    FileCommand{options::kLoadFunctions, "Daten laden", "*.fun", output::FileMode::kLoad,
+                LoadFunctionsFile},
+    FileCommand{options::kSaveFunctions, "Daten speichern", "*.fun", output::FileMode::kSave,
+                SaveFunctionsFile},
 };
 
 // What the program saves always spans an area; a file whose system does not would leave

@@ -9,7 +9,8 @@ namespace vdx::app {
 
 class MainApplication;
 
-// 171, 172, 221, 229, 230, 231: the file dialog for the command's kind of file, then the
+// The load and save entries of the options page's menus but the picture: the file dialog
+// for the command's kind of file, then the
 // matching file operation of the application; the start directory is the working
 // directory again afterwards.
 void OnFileCommand(MainApplication& app);

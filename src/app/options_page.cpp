@@ -86,13 +86,13 @@ std::unique_ptr<tk::MenuButton> Menu(int x1, int x2, char hotLetter, std::uint16
 }
 
 void AddFileMenus(tk::Notebook& notebook) {
-  constexpr Entry kLoad[] = {{"Druckerdaten laden  {F1}", 1, 229},
-                             {"Funktionen laden    {F2}", 2, 230},
-                             {"Daten laden         {F3}", 3, 171}};
-  constexpr Entry kSave[] = {{"Graph als Bild speichern {F4}", 4, 238},
-                             {"Druckerdaten speichern   {F5}", 5, 221},
-                             {"Funktionen speichern     {F6}", 6, 231},
-                             {"Daten speichern          {F7}", 7, 172}};
+  constexpr Entry kLoad[] = {{"Druckerdaten laden  {F1}", 1, options::kLoadPrinterData},
+                             {"Funktionen laden    {F2}", 2, options::kLoadFunctions},
+                             {"Daten laden         {F3}", 3, options::kLoadData}};
+  constexpr Entry kSave[] = {{"Graph als Bild speichern {F4}", 4, options::kSaveGraphPicture},
+                             {"Druckerdaten speichern   {F5}", 5, options::kSavePrinterData},
+                             {"Funktionen speichern     {F6}", 6, options::kSaveFunctions},
+                             {"Daten speichern          {F7}", 7, options::kSaveData}};
   AddToPage(notebook, Menu(10, 205, 'L', options::kLoadMenu, "{L}aden", kLoad));
   AddToPage(notebook, Menu(210, 405, 'P', options::kSaveMenu, "S{p}eichern", kSave));
 }

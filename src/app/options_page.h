@@ -24,6 +24,14 @@ inline constexpr std::uint16_t kIntegrateOption = 222;
 inline constexpr std::uint16_t kPrintGraph = 228;
 inline constexpr std::uint16_t kLoadMenu = 232;
 inline constexpr std::uint16_t kSaveMenu = 233;
+// The entries of the two menus.
+inline constexpr std::uint16_t kLoadPrinterData = 229;
+inline constexpr std::uint16_t kLoadFunctions = 230;
+inline constexpr std::uint16_t kLoadData = 171;
+inline constexpr std::uint16_t kSaveGraphPicture = 238;
+inline constexpr std::uint16_t kSavePrinterData = 221;
+inline constexpr std::uint16_t kSaveFunctions = 231;
+inline constexpr std::uint16_t kSaveData = 172;
 inline constexpr std::uint16_t kNewFunction = 144;
 inline constexpr std::uint16_t kChangeColours = 239;
 }  // namespace options

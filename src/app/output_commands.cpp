@@ -95,7 +95,7 @@ void PrintSections(MainApplication& app, plot::AnalysisRequest request,
   for (std::uint16_t n = 0; n < options::kSectionCount; ++n) {
     const auto box = static_cast<std::uint16_t>(options::kFirstSection + n);
     if (!BoxChecked(app.Notebook(), page::kOptions, box)) continue;
-    request.Kind = static_cast<plot::AnalysisKind>(box - 52);
+    request.Kind = static_cast<plot::AnalysisKind>(analysis::kZeros + n);
     output::WriteAnalysisToPrinter(app.Plot().Curves(), request, heading, printerString,
                                    app.Codes.get());
   }
@@ -105,14 +105,8 @@ void PrintSections(MainApplication& app, plot::AnalysisRequest request,
 output::HardcopyResult PrintGraph(int type, const plot::ScreenRect& r,
                                   const std::string& printerString) {
   const output::PrinterSettings& s = output::Printer();
-  switch (type) {
-    case 1:
-      return output::HardcopyLaser(s.Resolution, r.x1, r.y1, r.x2, r.y2, printerString);
-    case 2:
-      return output::Hardcopy24Pin(s.StretchX, s.StretchY, r.x1, r.y1, r.x2, r.y2, printerString);
-    default:
-      return output::Hardcopy9Pin(s.StretchX, s.StretchY, r.x1, r.y1, r.x2, r.y2, printerString);
-  }
+  return output::HardcopyOfType(type, s.Resolution, s.StretchX, s.StretchY, r.x1, r.y1, r.x2, r.y2,
+                                printerString);
 }
 
 }  // namespace

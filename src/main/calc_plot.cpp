@@ -65,14 +65,16 @@ struct PlotSettings {
   std::optional<p::RangeRecord> coords;
   std::vector<std::pair<int, std::vector<f::Real6>>> families;
   std::optional<int> colour;
-  // The hardcopy asked for: printer type 1 laser, 2 24-pin, 3 9-pin.
+  // The printer type of the hardcopy asked for; 0 for none.
   int printer = 0;
   std::uint16_t resolution = output::Printer().Resolution;
   f::Real6 stretch_x = output::Printer().StretchX;
   f::Real6 stretch_y = output::Printer().StretchY;
 };
 
-const std::map<std::string, int> kPrinters = {{"laser", 1}, {"24pin", 2}, {"9pin", 3}};
+const std::map<std::string, int> kPrinters = {{"laser", output::kLaserPrinter},
+                                              {"24pin", output::k24PinPrinter},
+                                              {"9pin", output::k9PinPrinter}};
 constexpr std::uint16_t kResolutions[] = {75, 100, 150, 300};
 
 bool ReadPrinterOptions(const Arguments& a, PlotSettings& s, bool& rejected) {
@@ -236,17 +238,8 @@ bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::string& fi
   platform::SetSpoolTarget(1, {{}, {}, job});
   output::PrinterPort() = "LPT1";
   const p::ScreenRect r = page.ViewOnScreen();
-  output::HardcopyResult result = output::HardcopyResult::Printed;
-  switch (s.printer) {
-    case 1:
-      result = output::HardcopyLaser(s.resolution, r.x1, r.y1, r.x2, r.y2, "");
-      break;
-    case 2:
-      result = output::Hardcopy24Pin(s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
-      break;
-    default:
-      result = output::Hardcopy9Pin(s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
-  }
+  const output::HardcopyResult result = output::HardcopyOfType(
+      s.printer, s.resolution, s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
   platform::SetSpoolTarget(1, before);
   return result == output::HardcopyResult::Printed && platform::ReplaceFile(file, *job);
 }
