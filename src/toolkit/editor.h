@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -8,59 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "clipboard.h"
 #include "list_box.h"
 #include "scroll.h"
+#include "validator.h"
 
 namespace vdx::toolkit {
-
-// Restricts what may be typed into an editor: a character set, a numeric range and a
-// template ("0" digit, "S" letter, anything else itself). Invariants: Template is upper
-// case; with a range set the template is empty.
-class Validator : public Streamable {
- public:
-  using CharSet = std::bitset<256>;
-
-  Validator();
-  explicit Validator(ObjectStream& stream);
-
-  std::uint16_t TypeId() const override { return type_id::kValidator; }
-  virtual void SetTemplate(std::string_view text);
-  virtual void SetRange(double low, double high);
-  virtual void SetAllowed(const CharSet& set);
-  // text: the editor's cells; pos: the cells before the cursor.
-  virtual bool IsValid(std::span<const std::uint8_t> text, std::int32_t pos, std::uint8_t ch) const;
-  void Store(ObjectStream& stream) const override;
-
-  // The codes from first to last.
-  static CharSet Codes(int first, int last);
-
-  double Low = 0, High = 0;
-  std::string Template;
-  CharSet Allowed;
-};
-
-// The editors' one clipboard: a text block or a data block, never both. Invariant: Size is
-// the size of the block in use (0 without one).
-class Clipboard : public Streamable {
- public:
-  Clipboard() = default;
-  explicit Clipboard(ObjectStream& stream);
-
-  std::uint16_t TypeId() const override { return type_id::kClipboard; }
-  virtual void SetText(std::span<const std::uint8_t> source);
-  virtual void SetBlock(std::span<const std::uint8_t> source);
-  virtual std::span<const std::uint8_t> GetTextBlock() const { return TextBlock; }
-  virtual std::span<const std::uint8_t> GetDataBlock() const { return DataBlock; }
-  virtual void Clear();
-  void Store(ObjectStream& stream) const override;
-
-  std::uint32_t Size = 0;
-  std::vector<std::uint8_t> TextBlock;
-  std::vector<std::uint8_t> DataBlock;
-};
-
-// The application's clipboard, or null.
-Clipboard* ToolkitClipboard();
 
 // Text in a grid of MaxRows rows of LineWidth cells, edited in a modal loop. A cell holds 0
 // (never written: the end of the text), 255 (the fill after a line read from a file), 32
