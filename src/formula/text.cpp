@@ -133,18 +133,26 @@ Text255 NumToText(Real6 x) {
   return t;
 }
 
-Text255 RemoveBlanks(std::string_view t) {
+std::string WithoutBlanks(std::string_view t) {
   std::string out;
   for (char c : t)
     if (c != ' ' && static_cast<unsigned char>(c) != 255) out += c;
   return out;
 }
 
-Text255 UpperCase(std::string_view t) {
+std::string InUpperCase(std::string_view t) {
   std::string out(t);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
+}
+
+Text255 RemoveBlanks(std::string_view t) {
+  return WithoutBlanks(t);
+}
+
+Text255 UpperCase(std::string_view t) {
+  return InUpperCase(t);
 }
 
 Text255 IntToText(std::int32_t n) {
