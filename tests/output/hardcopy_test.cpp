@@ -189,6 +189,7 @@ TEST_F(HardcopyTest, AKeyEndsANeedleJobAfterThePassAndStaysWaiting) {
     platform::ResetServices();
     platform::SetBackend(std::make_unique<platform::HeadlessBackend>(
         platform::HeadlessBackend::FromString("text a")));
+    platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
     ASSERT_EQ(PrintNeedles({needles, 0.9, 0.9}, kX1, kY1, kX2, kY2), HardcopyResult::StoppedByKey);
     const DecodedJob job = DecodeEscPBitImage(Spooled(), needles);
     ASSERT_EQ(job.error, "");

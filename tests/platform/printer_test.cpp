@@ -26,6 +26,9 @@ class PrinterTest : public ::testing::Test {
     fs::create_directories(root_);
     fs::current_path(root_);
     ResetServices();
+    // Raw spool files unless a test names another target.
+    SetSpoolTarget(1, {"LPT1.PRN", {}});
+    SetSpoolTarget(2, {"LPT2.PRN", {}});
   }
   void TearDown() override {
     ResetServices();
