@@ -81,6 +81,12 @@ struct Picture {
   }
 };
 
+// A printer puts dots on its own grid; so the page shows each dot as one pixel when seen
+// at the printer's resolution.
+double OnDotGrid(double position, double dpi) {
+  return std::round(position * dpi / kInch) * kInch / dpi;
+}
+
 // The current page's marks, in points from the printable area's top left corner, and the
 // pages done. Invariant: a page goes into the document only when something marked it.
 class PrintedPages {
@@ -113,8 +119,16 @@ class PrintedPages {
     pdf_.NewPage();
     DrawGlyphs();
     for (const Picture& p : pictures_) {
-      pdf_.Dots(kLeft + p.x, kTop + p.top, p.dots.width * kInch / p.dpiX,
-                p.dots.height * kInch / p.dpiY, p.dots);
+      const double width = p.dots.width * kInch / p.dpiX;
+      const double height = p.dots.height * kInch / p.dpiY;
+      // Viewers count the page's rows from its bottom edge. A quarter dot less on each
+      // side: a viewer that rounds a picture's edges outward still shows every dot as one
+      // pixel at the printer's resolution.
+      const double bottom = PdfDocument::kA4Height - (kTop + p.top + height);
+      const double insetX = kInch / p.dpiX / 4, insetY = kInch / p.dpiY / 4;
+      pdf_.Dots(OnDotGrid(kLeft + p.x, p.dpiX) + insetX,
+                PdfDocument::kA4Height - OnDotGrid(bottom, p.dpiY) - height + insetY,
+                width - 2 * insetX, height - 2 * insetY, p.dots);
     }
     glyphs_.clear();
     pictures_.clear();
