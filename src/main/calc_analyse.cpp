@@ -80,7 +80,7 @@ std::optional<std::vector<p::AnalysisKind>> Sections(const Arguments& a) {
 }  // namespace
 
 // The text the printer receives for the printed report: the header, then one section for
-// each chosen analysis.
+// each chosen analysis; with --pdf the page the printer prints from it instead.
 int Report(const Arguments& a, const Io& io) {
   const auto of = Choice<int>(a, "of", kOf, 1);
   const auto sections = Sections(a);
@@ -103,7 +103,13 @@ int Report(const Arguments& a, const Io& io) {
     failed = failed || f::MathError;
     printed += p::PrinterText(section);
   }
-  io.out << platform::Cp437ToUtf8(printed);
+  if (const auto pdf = a.Option("pdf")) {
+    bool unread = false;
+    if (!WritePrintedPdf(printed, platform::PrinterLanguage::kPcl, *pdf, unread))
+      return io.FileError("Datei nicht schreibbar: ", *pdf);
+  } else {
+    io.out << platform::Cp437ToUtf8(printed);
+  }
   return failed ? io.Rejected() : kOk;
 }
 

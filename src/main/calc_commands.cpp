@@ -81,12 +81,13 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"eval", {{"k", "l", "m", "define"}, Eval}},
       {"analyse", {{"what", "of", "from", "to", "step", "k", "l", "m", "define"}, detail::Analyse}},
       {"report",
-       {{"of", "from", "to", "step", "sections", "k", "l", "m", "define"}, detail::Report, {}}},
+       {{"of", "from", "to", "step", "sections", "k", "l", "m", "define", "pdf"}, detail::Report, {}}},
       {"plot",
        {{"kind", "point", "coords", "family", "colour", "png", "pcx", "print", "resolution",
-         "stretch", "out", "save-data", "load-data"},
+         "stretch", "out", "pdf", "save-data", "load-data"},
         detail::Plot,
         {"grid", "labels"}}},
+      {"print-pdf", {{"printer", "out"}, detail::PrintPdf}},
   };
   return commands;
 }

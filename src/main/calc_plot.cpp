@@ -72,15 +72,14 @@ struct PlotSettings {
   f::Real6 stretch_y = output::Printer().StretchY;
 };
 
-const std::map<std::string, int> kPrinters = {{"laser", 1}, {"24pin", 2}, {"9pin", 3}};
 constexpr std::uint16_t kResolutions[] = {75, 100, 150, 300};
 
 bool ReadPrinterOptions(const Arguments& a, PlotSettings& s, bool& rejected) {
   if (const auto type = a.Option("print")) {
-    const auto it = kPrinters.find(*type);
-    if (it == kPrinters.end() || !a.Option("out")) return false;
-    s.printer = it->second;
-  } else if (a.Option("out") || a.Option("resolution") || a.Option("stretch")) {
+    const auto it = PrinterLanguages().find(*type);
+    if (it == PrinterLanguages().end() || !(a.Option("out") || a.Option("pdf"))) return false;
+    s.printer = static_cast<int>(it->second) + 1;
+  } else if (a.Option("out") || a.Option("pdf") || a.Option("resolution") || a.Option("stretch")) {
     return false;
   }
   if (const auto resolution = a.Option("resolution")) {
@@ -228,9 +227,10 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   return true;
 }
 
-// The byte stream the printer receives for "Drucke {B}ild", saved as the file (or written
-// into the device) the user named.
-bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::string& file) {
+// The byte stream the printer receives for "Drucke {B}ild", saved as the raw file (or
+// written into the device) the user named, and as the PDF the printer prints from it.
+bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::optional<std::string>& raw,
+             const std::optional<std::string>& pdf) {
   const auto job = std::make_shared<std::vector<std::uint8_t>>();
   const platform::SpoolTarget before = platform::GetSpoolTarget(1);
   platform::SetSpoolTarget(1, {{}, {}, job});
@@ -248,7 +248,12 @@ bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::string& fi
       result = output::Hardcopy9Pin(s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
   }
   platform::SetSpoolTarget(1, before);
-  return result == output::HardcopyResult::Printed && platform::ReplaceFile(file, *job);
+  if (result != output::HardcopyResult::Printed) return false;
+  bool unread = false;
+  const std::string_view bytes(reinterpret_cast<const char*>(job->data()), job->size());
+  return (!raw || platform::ReplaceFile(*raw, *job)) &&
+         (!pdf || WritePrintedPdf(bytes, static_cast<platform::PrinterLanguage>(s.printer - 1),
+                                  *pdf, unread));
 }
 
 // Every output the options ask for; the name of the first that failed, or nullopt.
@@ -260,7 +265,8 @@ std::optional<std::string> WriteOutputs(const GraphPage& page, const Arguments& 
     const p::ScreenRect r = page.ViewOnScreen();
     if (!output::WritePcx(*pcx, r.x1, r.y1, r.x2, r.y2)) return *pcx;
   }
-  if (s.printer != 0 && !PrintTo(page, s, *a.Option("out"))) return *a.Option("out");
+  if (s.printer != 0 && !PrintTo(page, s, a.Option("out"), a.Option("pdf")))
+    return a.Option("out").value_or(a.Option("pdf").value_or(""));
   if (const auto data = a.Option("save-data"); data && !output::WriteDataFile(*data, *page.plot))
     return *data;
   return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "formula/real6.h"
 #include "formula/text.h"
+#include "platform/printer.h"
 
 // Pieces the batch tool's commands share.
 namespace vdx::calc::detail {
@@ -74,5 +75,15 @@ int Analyse(const Arguments& a, const Io& io);
 int Report(const Arguments& a, const Io& io);
 // The plot command.
 int Plot(const Arguments& a, const Io& io);
+// The print-pdf command.
+int PrintPdf(const Arguments& a, const Io& io);
+
+// The printer languages by the names the batch tool's options give them.
+const std::map<std::string, platform::PrinterLanguage>& PrinterLanguages();
+// The job printed by the printer of the language into the PDF file, saved as ReplaceFile
+// saves; false when it could not be written. Bytes the printer cannot read end the page;
+// unread is then set.
+bool WritePrintedPdf(std::string_view job, platform::PrinterLanguage language,
+                     const std::string& file, bool& unread);
 
 }  // namespace vdx::calc::detail
