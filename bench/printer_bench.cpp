@@ -1,7 +1,6 @@
 // The PDF printer on the program's two largest jobs: the whole report with its value table
 // of 200 rows, and the laser hardcopy at 300 dpi.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdint>

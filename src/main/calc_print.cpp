@@ -39,14 +39,14 @@ int PrintPdf(const Arguments& a, const Io& io) {
   const auto printer = a.Option("printer");
   const auto out = a.Option("out");
   const auto language = printer ? PrinterLanguages().find(*printer) : PrinterLanguages().end();
-  if (a.positional.size() != 1 || language == PrinterLanguages().end() || !out)
-    return io.Usage();
+  if (a.positional.size() != 1 || language == PrinterLanguages().end() || !out) return io.Usage();
   const std::string& spool = a.positional[0];
   const auto bytes = platform::ReadFileBytes(spool, kLargestSpool);
   if (!bytes) return io.FileError(kUnreadableSpool, spool);
   bool unread = false;
   const std::string_view job(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (!WritePrintedPdf(job, language->second, *out, unread)) return io.FileError(kCannotWrite, *out);
+  if (!WritePrintedPdf(job, language->second, *out, unread))
+    return io.FileError(kCannotWrite, *out);
   if (unread) return io.FileError(kReadInPart, spool);
   return kOk;
 }

@@ -137,14 +137,14 @@ struct NeedlePrinter {
 };
 
 const NeedlePrinter& TwentyFourPins() {
-  static const NeedlePrinter printer{24, Real6(1) / Real6(6), Real6(1), 1440, "\x1b*\x27",
-                                       platform::PrinterLanguage::kEscP24};
+  static const NeedlePrinter printer{24,   Real6(1) / Real6(6), Real6(1),
+                                     1440, "\x1b*\x27",         platform::PrinterLanguage::kEscP24};
   return printer;
 }
 
 const NeedlePrinter& NinePins() {
-  static const NeedlePrinter printer{8, Real6(1) / Real6(8), Real6(0.3), 1920, "\x1bZ",
-                                       platform::PrinterLanguage::kEscP9};
+  static const NeedlePrinter printer{
+      8, Real6(1) / Real6(8), Real6(0.3), 1920, "\x1bZ", platform::PrinterLanguage::kEscP9};
   return printer;
 }
 

@@ -24,25 +24,44 @@ char WinAnsi(std::uint8_t cp437) {
   if (c > 0x2500 && c < 0x2580) return '+';
   if (c >= 0x2580 && c <= 0x2593) return '#';
   switch (c) {
-    case 0x03B1: return 'a';
-    case 0x0393: return 'G';
-    case 0x03C0: return 'p';
-    case 0x03A3: return 'S';
-    case 0x03C3: return 's';
-    case 0x03C4: return 't';
-    case 0x03A6: return 'F';
-    case 0x03C6: return 'f';
-    case 0x0398: return 'O';
-    case 0x03A9: return 'O';
-    case 0x03B4: return 'd';
-    case 0x03B5: return 'e';
-    case 0x2261: return '=';
-    case 0x2248: return '~';
-    case 0x2264: return '<';
-    case 0x2265: return '>';
-    case 0x207F: return 'n';
-    case 0x2310: return '\xAC';
-    default: return '?';
+    case 0x03B1:
+      return 'a';
+    case 0x0393:
+      return 'G';
+    case 0x03C0:
+      return 'p';
+    case 0x03A3:
+      return 'S';
+    case 0x03C3:
+      return 's';
+    case 0x03C4:
+      return 't';
+    case 0x03A6:
+      return 'F';
+    case 0x03C6:
+      return 'f';
+    case 0x0398:
+      return 'O';
+    case 0x03A9:
+      return 'O';
+    case 0x03B4:
+      return 'd';
+    case 0x03B5:
+      return 'e';
+    case 0x2261:
+      return '=';
+    case 0x2248:
+      return '~';
+    case 0x2264:
+      return '<';
+    case 0x2265:
+      return '>';
+    case 0x207F:
+      return 'n';
+    case 0x2310:
+      return '\xAC';
+    default:
+      return '?';
   }
 }
 
@@ -59,9 +78,12 @@ void NoteError(HPDF_STATUS, HPDF_STATUS, void* failed) {
 
 const char* FontName(PdfFont font) {
   switch (font) {
-    case PdfFont::kCourier: return "Courier";
-    case PdfFont::kHelvetica: return "Helvetica";
-    default: return "Helvetica-Bold";
+    case PdfFont::kCourier:
+      return "Courier";
+    case PdfFont::kHelvetica:
+      return "Helvetica";
+    default:
+      return "Helvetica-Bold";
   }
 }
 
@@ -118,9 +140,8 @@ double PdfDocument::TextWidth(double size, PdfFont font, std::string_view cp437)
   if (state_->doc == nullptr) return 0;
   const HPDF_Font f = state_->Font(font);
   const std::string text = WinAnsiText(cp437);
-  const HPDF_TextWidth width =
-      HPDF_Font_TextWidth(f, reinterpret_cast<const HPDF_BYTE*>(text.data()),
-                          static_cast<HPDF_UINT>(text.size()));
+  const HPDF_TextWidth width = HPDF_Font_TextWidth(
+      f, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
   return width.width * size / 1000.0;
 }
 
@@ -139,9 +160,9 @@ void PdfDocument::Dots(double x, double top, double width, double height,
     for (std::size_t row = 0; row < static_cast<std::size_t>(picture.height); ++row)
       stencil[(row + 1) * picture.BytesPerRow() - 1] |= pad;
   }
-  HPDF_Image image = HPDF_LoadRawImageFromMem(
-      state_->doc, stencil.data(), static_cast<HPDF_UINT>(padded),
-      static_cast<HPDF_UINT>(picture.height), HPDF_CS_DEVICE_GRAY, 1);
+  HPDF_Image image =
+      HPDF_LoadRawImageFromMem(state_->doc, stencil.data(), static_cast<HPDF_UINT>(padded),
+                               static_cast<HPDF_UINT>(picture.height), HPDF_CS_DEVICE_GRAY, 1);
   if (image == nullptr) return;
   HPDF_Image_SetMask(image, HPDF_TRUE);
   HPDF_Dict_RemoveElement(image, "ColorSpace");

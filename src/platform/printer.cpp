@@ -79,7 +79,6 @@ std::FILE* OpenForAppending(const std::string& file) {
   return stream;
 }
 
-
 // A command started without a shell, reading what is written into stream.
 struct Spawned {
   std::FILE* stream;
@@ -127,15 +126,13 @@ std::optional<Spawned> Spawn(const std::vector<std::string>& command) {
 bool Finish(std::FILE* stream, pid_t pid) {
   const bool closed = std::fclose(stream) == 0;
   int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-         closed;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && closed;
 }
 
 bool PipeInto(const std::vector<std::string>& command, std::span<const std::uint8_t> bytes) {
   const auto spawned = Spawn(command);
   if (!spawned) return false;
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), spawned->stream) == bytes.size();
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), spawned->stream) == bytes.size();
   return Finish(spawned->stream, spawned->pid) && written;
 }
 
@@ -296,16 +293,13 @@ bool PrinterJob::Close() {
   bool ok = !failed_;
   if (pdfPort_ != 0) ok = PrintPdf() && ok;
   capture_.reset();
-  if (file_ != nullptr) {
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-  }
   if (childPid_ > 0) {
-    int status = 0;
-    ok = waitpid(childPid_, &status, 0) == childPid_ && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0 && ok;
-    childPid_ = -1;
+    ok = Finish(file_, childPid_) && ok;
+  } else if (file_ != nullptr) {
+    ok = std::fclose(file_) == 0 && ok;
   }
+  file_ = nullptr;
+  childPid_ = -1;
   failed_ = false;
   return ok;
 }

@@ -188,16 +188,25 @@ class PagePrinter {
   }
   void Control(std::uint8_t c) {
     switch (c) {
-      case '\r': x_ = 0; break;
+      case '\r':
+        x_ = 0;
+        break;
       case '\n':
       case '\v':
         y_ += lineSpacing_;
         if (habits_.lineFeedReturns) x_ = 0;
         break;
-      case '\f': FormFeed(); break;
-      case '\b': x_ = std::max(0.0, x_ - kColumn); break;
-      case '\t': x_ = std::min(kLineWidth, (std::floor(x_ / (8 * kColumn) + kNear) + 1) * 8 * kColumn); break;
-      default: break;  // bells, shifts and the like change nothing on paper
+      case '\f':
+        FormFeed();
+        break;
+      case '\b':
+        x_ = std::max(0.0, x_ - kColumn);
+        break;
+      case '\t':
+        x_ = std::min(kLineWidth, (std::floor(x_ / (8 * kColumn) + kNear) + 1) * 8 * kColumn);
+        break;
+      default:
+        break;  // bells, shifts and the like change nothing on paper
     }
   }
   void FormFeed() {
@@ -305,11 +314,10 @@ class PclPrinter : public PagePrinter {
   }
 
   // Acts on one parameter of an escape; false when its data cannot be read.
-  bool Command(Input& in, std::uint8_t c, std::uint8_t group, std::uint8_t parameter,
-               PclValue v) {
+  bool Command(Input& in, std::uint8_t c, std::uint8_t group, std::uint8_t parameter, PclValue v) {
     const auto key = [](char a, char g, char p) { return (a << 16) | (g << 8) | p; };
-    const int command = key(static_cast<char>(c), static_cast<char>(group),
-                            static_cast<char>(parameter));
+    const int command =
+        key(static_cast<char>(c), static_cast<char>(group), static_cast<char>(parameter));
     const bool carriesData = parameter == 'W' || command == key('&', 'p', 'X');
     std::span<const std::uint8_t> data;
     if (carriesData) {
@@ -319,31 +327,53 @@ class PclPrinter : public PagePrinter {
       data = *taken;
     }
     switch (command) {
-      case key('*', 'b', 'W'): return RasterRow(data);
+      case key('*', 'b', 'W'):
+        return RasterRow(data);
       case key('&', 'p', 'X'):
         for (const std::uint8_t b : data) Character(b);
         break;
-      case key('*', 'b', 'M'): compression_ = static_cast<int>(v.value); break;
-      case key('*', 'b', 'Y'): rasterY_ += std::max(v.value, 0.0) * kInch / resolution_; break;
+      case key('*', 'b', 'M'):
+        compression_ = static_cast<int>(v.value);
+        break;
+      case key('*', 'b', 'Y'):
+        rasterY_ += std::max(v.value, 0.0) * kInch / resolution_;
+        break;
       case key('*', 't', 'R'):
         if (v.value >= 1 && v.value <= 1200) resolution_ = v.value;
         break;
-      case key('*', 'r', 'A'): StartRaster(v.value == 1); break;
+      case key('*', 'r', 'A'):
+        StartRaster(v.value == 1);
+        break;
       case key('*', 'r', 'B'):
-      case key('*', 'r', 'C'): EndRaster(); break;
-      case key('*', 'p', 'X'): MoveX(Moved(x_, v, kInch / 300)); break;
-      case key('*', 'p', 'Y'): MoveY(Moved(y_, v, kInch / 300)); break;
-      case key('&', 'a', 'C'): MoveX(Moved(x_, v, kColumn)); break;
-      case key('&', 'a', 'H'): MoveX(Moved(x_, v, kInch / 720)); break;
-      case key('&', 'a', 'R'): MoveY(Moved(y_, v, lineSpacing_)); break;
-      case key('&', 'a', 'V'): MoveY(Moved(y_, v, kInch / 720)); break;
+      case key('*', 'r', 'C'):
+        EndRaster();
+        break;
+      case key('*', 'p', 'X'):
+        MoveX(Moved(x_, v, kInch / 300));
+        break;
+      case key('*', 'p', 'Y'):
+        MoveY(Moved(y_, v, kInch / 300));
+        break;
+      case key('&', 'a', 'C'):
+        MoveX(Moved(x_, v, kColumn));
+        break;
+      case key('&', 'a', 'H'):
+        MoveX(Moved(x_, v, kInch / 720));
+        break;
+      case key('&', 'a', 'R'):
+        MoveY(Moved(y_, v, lineSpacing_));
+        break;
+      case key('&', 'a', 'V'):
+        MoveY(Moved(y_, v, kInch / 720));
+        break;
       case key('&', 'l', 'D'):
         if (v.value > 0) lineSpacing_ = kInch / v.value;
         break;
       case key('&', 'l', 'C'):
         if (v.value > 0) lineSpacing_ = v.value * kInch / 48;
         break;
-      default: break;  // settings that leave the paper as it is
+      default:
+        break;  // settings that leave the paper as it is
     }
     return true;
   }
@@ -384,7 +414,8 @@ class PclPrinter : public PagePrinter {
     if (compression_ == 0) return std::vector<std::uint8_t>(data.begin(), data.end());
     std::vector<std::uint8_t> row;
     if (compression_ == 1) {
-      for (std::size_t i = 0; i + 1 < data.size(); i += 2) row.insert(row.end(), data[i] + 1u, data[i + 1]);
+      for (std::size_t i = 0; i + 1 < data.size(); i += 2)
+        row.insert(row.end(), data[i] + 1u, data[i + 1]);
       return row;
     }
     if (compression_ != 2) return std::nullopt;
@@ -415,10 +446,10 @@ struct Density {
   int dots;
 };
 
-constexpr Density kNinePinDensities[] = {{0, 60, 8},  {1, 120, 8}, {2, 120, 8}, {3, 240, 8},
-                                         {4, 80, 8},  {5, 72, 8},  {6, 90, 8},  {7, 144, 8}};
+constexpr Density kNinePinDensities[] = {{0, 60, 8}, {1, 120, 8}, {2, 120, 8}, {3, 240, 8},
+                                         {4, 80, 8}, {5, 72, 8},  {6, 90, 8},  {7, 144, 8}};
 constexpr Density kTwentyFourPinDensities[] = {
-    {0, 60, 8},   {1, 120, 8},  {2, 120, 8},  {3, 240, 8},  {4, 80, 8},  {6, 90, 8},
+    {0, 60, 8},   {1, 120, 8},   {2, 120, 8},  {3, 240, 8},   {4, 80, 8},   {6, 90, 8},
     {32, 60, 24}, {33, 120, 24}, {38, 90, 24}, {39, 180, 24}, {40, 360, 24}};
 
 constexpr std::string_view kNoParameter = "@0124567 89<=>#EFGHMOPTg\x0e\x0f";
@@ -455,43 +486,79 @@ class EscPPrinter : public PagePrinter {
     int count = 0;
     if (!in.Take(c)) return false;
     switch (c) {
-      case '*': return in.Take(n) && in.Word(count) && BitImage(in, n, count);
-      case 'K': return in.Word(count) && BitImage(in, 0, count);
-      case 'L': return in.Word(count) && BitImage(in, 1, count);
-      case 'Y': return in.Word(count) && BitImage(in, 2, count);
-      case 'Z': return in.Word(count) && BitImage(in, 3, count);
-      case '^': return in.Take(n) && in.Word(count) && NineDotImage(in, n, count);
-      case '$': return in.Word(count) && (MoveX(count * kInch / 60), true);
+      case '*':
+        return in.Take(n) && in.Word(count) && BitImage(in, n, count);
+      case 'K':
+        return in.Word(count) && BitImage(in, 0, count);
+      case 'L':
+        return in.Word(count) && BitImage(in, 1, count);
+      case 'Y':
+        return in.Word(count) && BitImage(in, 2, count);
+      case 'Z':
+        return in.Word(count) && BitImage(in, 3, count);
+      case '^':
+        return in.Take(n) && in.Word(count) && NineDotImage(in, n, count);
+      case '$':
+        return in.Word(count) && (MoveX(count * kInch / 60), true);
       case '\\':
         if (!in.Word(count)) return false;
         MoveX(x_ + static_cast<std::int16_t>(count) * kInch / (ninePins_ ? 120 : 180));
         return true;
-      case '(': return in.Skip(1) && in.Word(count) && in.Skip(static_cast<std::size_t>(count));
-      case 'D': return in.SkipToNul(32);
-      case 'B': return in.SkipToNul(16);
-      case 'b': return in.Skip(1) && in.SkipToNul(16);
-      case 'C': return in.Take(n) && (n != 0 || in.Skip(1));
-      case ':': case 'X': return in.Skip(3);
-      case '?': case 'e': case 'f': case 'c': return in.Skip(2);
-      case '0': lineSpacing_ = kInch / 8; return true;
-      case '1': lineSpacing_ = 7 * kInch / 72; return true;
-      case '2': lineSpacing_ = kLine; return true;
+      case '(':
+        return in.Skip(1) && in.Word(count) && in.Skip(static_cast<std::size_t>(count));
+      case 'D':
+        return in.SkipToNul(32);
+      case 'B':
+        return in.SkipToNul(16);
+      case 'b':
+        return in.Skip(1) && in.SkipToNul(16);
+      case 'C':
+        return in.Take(n) && (n != 0 || in.Skip(1));
+      case ':':
+      case 'X':
+        return in.Skip(3);
+      case '?':
+      case 'e':
+      case 'f':
+      case 'c':
+        return in.Skip(2);
+      case '0':
+        lineSpacing_ = kInch / 8;
+        return true;
+      case '1':
+        lineSpacing_ = 7 * kInch / 72;
+        return true;
+      case '2':
+        lineSpacing_ = kLine;
+        return true;
       case '@':
         lineSpacing_ = kLine;
         x_ = 0;
         return true;
-      default: break;
+      default:
+        break;
     }
     if (kNoParameter.find(static_cast<char>(c)) != std::string_view::npos) return true;
     if (kOneParameter.find(static_cast<char>(c)) == std::string_view::npos || !in.Take(n))
       return false;
     switch (c) {
-      case '3': lineSpacing_ = n * FeedUnit(); break;
-      case 'A': lineSpacing_ = n * kInch / (ninePins_ ? 72 : 60); break;
-      case '+': lineSpacing_ = n * kInch / 360; break;
-      case 'J': y_ += n * FeedUnit(); break;
-      case 'j': MoveY(y_ - n * FeedUnit()); break;
-      default: break;  // type styles and other settings that do not move the paper
+      case '3':
+        lineSpacing_ = n * FeedUnit();
+        break;
+      case 'A':
+        lineSpacing_ = n * kInch / (ninePins_ ? 72 : 60);
+        break;
+      case '+':
+        lineSpacing_ = n * kInch / 360;
+        break;
+      case 'J':
+        y_ += n * FeedUnit();
+        break;
+      case 'j':
+        MoveY(y_ - n * FeedUnit());
+        break;
+      default:
+        break;  // type styles and other settings that do not move the paper
     }
     return true;
   }

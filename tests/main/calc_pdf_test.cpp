@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,9 +39,8 @@ class CalcPdf : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("vdx_calc_pdf_" + std::string(::testing::UnitTest::GetInstance()
-                                              ->current_test_info()
-                                              ->name()) +
+           ("vdx_calc_pdf_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
             std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -72,8 +70,8 @@ TEST_F(CalcPdf, TheReportsPdfReadsAsTheReportsText) {
 TEST_F(CalcPdf, ASpoolPrintsAsTheHardcopysOwnPdf) {
   for (const char* type : {"laser", "24pin", "9pin"}) {
     SCOPED_TRACE(type);
-    const CalcRun plot = Calc({"plot", "x^2-4", "--print", type, "--out", In("job.prn"), "--pdf",
-                           In("direct.pdf")});
+    const CalcRun plot =
+        Calc({"plot", "x^2-4", "--print", type, "--out", In("job.prn"), "--pdf", In("direct.pdf")});
     ASSERT_EQ(plot.code, 0) << plot.err;
     const CalcRun printed =
         Calc({"print-pdf", In("job.prn"), "--printer", type, "--out", In("spool.pdf")});
@@ -86,7 +84,8 @@ TEST_F(CalcPdf, ASpoolPrintsAsTheHardcopysOwnPdf) {
 }
 
 TEST_F(CalcPdf, PrintPdfRefusesWhatItCannotDoAndKeepsWhatItCanRead) {
-  std::ofstream(In("codes.prn"), std::ios::binary) << "lesbar\r\n\x1b\x01" "rest";
+  std::ofstream(In("codes.prn"), std::ios::binary) << "lesbar\r\n\x1b\x01"
+                                                      "rest";
   const CalcRun partly =
       Calc({"print-pdf", In("codes.prn"), "--printer", "laser", "--out", In("codes.pdf")});
   EXPECT_EQ(partly.code, 1);
@@ -96,13 +95,12 @@ TEST_F(CalcPdf, PrintPdfRefusesWhatItCannotDoAndKeepsWhatItCanRead) {
   std::ofstream(In("old.pdf")) << "old";
   EXPECT_EQ(Calc({"print-pdf", In("none.prn"), "--printer", "laser", "--out", In("old.pdf")}).code,
             1);
-  EXPECT_EQ(Calc({"print-pdf", In("codes.prn"), "--printer", "laser", "--out",
-                  In("no/folder/x.pdf")})
-                .code,
-            1);
-  EXPECT_EQ(Calc({"print-pdf", In("codes.prn"), "--printer", "inkjet", "--out", In("old.pdf")})
-                .code,
-            2);
+  EXPECT_EQ(
+      Calc({"print-pdf", In("codes.prn"), "--printer", "laser", "--out", In("no/folder/x.pdf")})
+          .code,
+      1);
+  EXPECT_EQ(
+      Calc({"print-pdf", In("codes.prn"), "--printer", "inkjet", "--out", In("old.pdf")}).code, 2);
   EXPECT_EQ(Calc({"print-pdf", In("codes.prn"), "--out", In("old.pdf")}).code, 2);
   EXPECT_EQ(Calc({"plot", "x", "--pdf", In("old.pdf")}).code, 2);  // --pdf needs --print
   std::ifstream old(In("old.pdf"));

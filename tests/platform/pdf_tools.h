@@ -40,8 +40,8 @@ inline Pixels InkedBox(const std::string& file, int dpiX, int dpiY, int page = 1
   const std::string pbm = file + ".pbm";
   const std::string command = "pdftoppm -mono -aa no -aaVector no -singlefile -f " +
                               std::to_string(page) + " -l " + std::to_string(page) + " -rx " +
-                              std::to_string(dpiX) + " -ry " + std::to_string(dpiY) + " '" +
-                              file + "' >'" + pbm + "'";
+                              std::to_string(dpiX) + " -ry " + std::to_string(dpiY) + " '" + file +
+                              "' >'" + pbm + "'";
   if (!CommandOutput(command)) return {};
   std::ifstream in(pbm, std::ios::binary);
   std::string magic;
@@ -89,7 +89,8 @@ inline Pixels InkedBox(const std::vector<std::vector<bool>>& rows) {
     box.emplace_back();
     for (int x = left; x <= right; ++x) {
       const auto& row = rows[static_cast<std::size_t>(y)];
-      box.back().push_back(static_cast<std::size_t>(x) < row.size() && row[static_cast<std::size_t>(x)]);
+      box.back().push_back(static_cast<std::size_t>(x) < row.size() &&
+                           row[static_cast<std::size_t>(x)]);
     }
   }
   return box;

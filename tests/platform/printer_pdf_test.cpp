@@ -28,8 +28,8 @@ class PrinterPdfTest : public ::testing::Test {
 
   // The job rendered and saved; whether the renderer read all of it.
   bool Render(std::string_view job, PrinterLanguage language, const std::string& name = "job") {
-    const auto rendered = RenderPrinterJob(
-        {reinterpret_cast<const std::uint8_t*>(job.data()), job.size()}, language);
+    const auto rendered =
+        RenderPrinterJob({reinterpret_cast<const std::uint8_t*>(job.data()), job.size()}, language);
     EXPECT_TRUE(rendered);
     if (!rendered) return false;
     file_ = (folder_ / (name + ".pdf")).string();
@@ -50,11 +50,13 @@ constexpr PrinterLanguage kLanguages[] = {PrinterLanguage::kPcl, PrinterLanguage
 TEST_F(PrinterPdfTest, TextPrintsInCodePage437WithItsLineEndsAndFormFeeds) {
   for (const PrinterLanguage language : kLanguages) {
     SCOPED_TRACE(static_cast<int>(language));
-    EXPECT_TRUE(Render("Fl\x84" "chenintegral  :  586.666667\r\n\r\n  Gr\x94\xe1" "e\tx\f"
-                       "Seite 2\r\n",
-                       language));
-    EXPECT_EQ(PrintedText(file_),
-              "Flächenintegral  :  586.666667\n\n  Größe x\n\fSeite 2\n\f");
+    EXPECT_TRUE(
+        Render("Fl\x84"
+               "chenintegral  :  586.666667\r\n\r\n  Gr\x94\xe1"
+               "e\tx\f"
+               "Seite 2\r\n",
+               language));
+    EXPECT_EQ(PrintedText(file_), "Flächenintegral  :  586.666667\n\n  Größe x\n\fSeite 2\n\f");
   }
 }
 
@@ -81,11 +83,22 @@ TEST_F(PrinterPdfTest, EscapeSequencesAreSkippedByTheLanguagesGrammar) {
     PrinterLanguage language;
     std::string_view job;
   } cases[] = {
-      {PrinterLanguage::kPcl, "\x1b" "E\x1b&l1O\x1b(10U\x1b(s0p10.00h3b4099T\x1b*c5W12345A\r\n"
-                              "\x1b&k2G\x1b" "9B\r\n"sv},
-      {PrinterLanguage::kEscP24, "\x1b@\x1bx\x01\x1bk\x02\x1b" "D\x08\x10\x00\x1b(U\x01\x00\x0a"
-                                 "A\r\n\x1b!\x08\x1b" "C\x00\x0b" "B\r\n"sv},
-      {PrinterLanguage::kEscP9, "\x1b@\x1b" "E\x1b-\x01\x1b" "B\x02\x00\x1bSAA\r\n\x1bt\x01" "B\r\n"sv},
+      {PrinterLanguage::kPcl,
+       "\x1b"
+       "E\x1b&l1O\x1b(10U\x1b(s0p10.00h3b4099T\x1b*c5W12345A\r\n"
+       "\x1b&k2G\x1b"
+       "9B\r\n"sv},
+      {PrinterLanguage::kEscP24,
+       "\x1b@\x1bx\x01\x1bk\x02\x1b"
+       "D\x08\x10\x00\x1b(U\x01\x00\x0a"
+       "A\r\n\x1b!\x08\x1b"
+       "C\x00\x0b"
+       "B\r\n"sv},
+      {PrinterLanguage::kEscP9,
+       "\x1b@\x1b"
+       "E\x1b-\x01\x1b"
+       "B\x02\x00\x1bSAA\r\n\x1bt\x01"
+       "B\r\n"sv},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language));
@@ -100,9 +113,11 @@ TEST_F(PrinterPdfTest, BytesThePrinterCannotReadEndThePageWithWhatCameBefore) {
     std::string_view job;
   } cases[] = {
       {PrinterLanguage::kPcl, "Text\r\n\x1b*b10W\x01\x02"},  // a raster row cut short
-      {PrinterLanguage::kPcl, "Text\r\n\x1b&l1\x01" "Rest"},  // no parameter letter
+      {PrinterLanguage::kPcl,
+       "Text\r\n\x1b&l1\x01"
+       "Rest"},                                                 // no parameter letter
       {PrinterLanguage::kPcl, "Text\r\n\x1b*b3M\x1b*b1W\x01"},  // a compression it lacks
-      {PrinterLanguage::kEscP24, "Text\r\n\x1b\xf0Rest"},      // no such escape
+      {PrinterLanguage::kEscP24, "Text\r\n\x1b\xf0Rest"},       // no such escape
       {PrinterLanguage::kEscP9, "Text\r\n\x1b*\x27\x01\x00\x01\x02\x03"sv},  // a 24-pin image
   };
   for (const auto& c : cases) {

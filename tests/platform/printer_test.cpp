@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "pdf_tools.h"
 #include "platform/directory.h"
 #include "platform/services.h"
-#include "pdf_tools.h"
 #include "temp_folder.h"
 
 namespace vdx::platform {
@@ -124,7 +124,6 @@ TEST_F(PrinterTest, ACapturingPortCollectsItsJobsForTheCaller) {
   EXPECT_EQ(std::string(captured->begin(), captured->end()), "onetwo");
   EXPECT_FALSE(fs::exists("LPT1.PRN"));
 }
-
 
 bool PrintJob(std::string_view port, std::string_view text) {
   PrinterJob job;
