@@ -90,6 +90,11 @@ const std::map<std::string, Command, std::less<>>& Commands() {
         detail::Plot,
         {"grid", "labels"}}},
       {"print-pdf", {{"printer", "out"}, detail::PrintPdf}},
+      {"worksheet",
+       {{"of", "from", "to", "step", "sections", "k", "l", "m", "define", "kind", "point", "coords",
+         "family", "colour", "out", "svg"},
+        detail::Worksheet,
+        {"grid", "labels"}}},
   };
   return commands;
 }

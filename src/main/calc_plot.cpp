@@ -16,6 +16,7 @@
 #include "output/own_files.h"
 #include "output/pcx.h"
 #include "output/printer_settings.h"
+#include "output/worksheet.h"
 #include "platform/files.h"
 #include "platform/graphics_device.h"
 #include "platform/png.h"
@@ -70,6 +71,8 @@ struct PlotSettings {
   std::uint16_t resolution = output::Printer().Resolution;
   f::Real6 stretch_x = output::Printer().StretchX;
   f::Real6 stretch_y = output::Printer().StretchY;
+  // The sweep at its finest step, as a printed page can show it.
+  bool print_density = false;
 };
 
 constexpr std::uint16_t kResolutions[] = {75, 100, 150, 300};
@@ -195,6 +198,13 @@ bool Configure(p::PlotView& plot, const PlotSettings& s) {
     plot.SetLabelsRange(r);
     plot.SetDrawRange(r);
   }
+  if (s.print_density) {
+    if (plot.OptimalStep()) plot.ToggleOptimalStep();
+    p::RangeRecord r;
+    plot.GetDrawRange(r);
+    r.stepx = f::Real6(1.0) / (plot.ScaleX() * f::Real6(p::PlotView::kStepsPerColumn));
+    plot.SetDrawRange(r);
+  }
   for (const auto& [constant, v] : s.families) plot.SetFamilyRange(constant, v[0], v[1], v[2]);
   if (!s.families.empty()) plot.ToggleFamiliesOff();
   if (s.colour) plot.SetGraphColour(*s.colour);
@@ -311,6 +321,62 @@ int Plot(const Arguments& a, const Io& io) {
   }
   if (failed) return io.FileError(kCannotWrite, *failed);
   return kOk;
+}
+
+namespace {
+
+// The graph drawn as the graph page draws it, at print density, kept as paths; nullopt
+// when it was refused, the user told why.
+std::optional<output::GraphDrawing> DrawnGraph(const Arguments& a, PlotSettings s, const Io& io) {
+  s.print_density = true;
+  p::ResetCurveDrawingState();
+  output::ResetPrinterSettings();
+  if (!tk::StartToolkit("")) {
+    io.err << "cannot open the graphics device: " << platform::Device().OpenError() << '\n';
+    return std::nullopt;
+  }
+  p::RegisterPlotColours();
+  auto view = std::make_unique<output::RecordingPlotView>(10, 10, 600, 400, p::PlotView::kCommand,
+                                                          -10.0, -10.0, 10.0, 10.0);
+  const output::RecordingPlotView* recorder = view.get();
+  GraphPage page(std::move(view));
+  const bool drawn = DrawPage(page, a, s);
+  const bool whole = !page.plot->WorkExhausted();
+  output::GraphDrawing graph = recorder->Drawing();
+  tk::StopToolkit(std::move(page.app));
+  if (!drawn) io.Rejected();
+  if (drawn && !whole) io.err << p::kWorkExhaustedText << '\n';
+  if (!drawn || !whole) return std::nullopt;
+  return graph;
+}
+
+}  // namespace
+
+// One A4 page to hand out: the function, the graph as a vector drawing and the curve
+// discussion under it (the report's sections but the value table); --svg writes the graph
+// alone.
+int Worksheet(const Arguments& a, const Io& io) {
+  const auto out = a.Option("out");
+  Arguments plotArguments = a;
+  plotArguments.options.erase("out");
+  plotArguments.options.erase("svg");
+  int code = kOk;
+  const auto settings = ReadSettings(plotArguments, code);
+  if (!out || (!settings && code == kUsage)) return io.Usage();
+  const auto discussion = Discuss(a, false, code);
+  if (!discussion) return code == kUsage ? io.Usage() : io.Rejected();
+  if (!settings) return io.Rejected();
+  const auto graph = DrawnGraph(a, *settings, io);
+  if (!graph) return kRejected;
+  const auto pdf = output::WorksheetPdf(discussion->header, discussion->sections, *graph);
+  if (!pdf || !platform::ReplaceFile(*out, *pdf)) return io.FileError(kCannotWrite, *out);
+  if (const auto svg = a.Option("svg")) {
+    const std::string text = output::GraphSvg(*graph);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    if (!platform::ReplaceFile(*svg, bytes)) return io.FileError(kCannotWrite, *svg);
+  }
+  return discussion->failed ? io.Rejected() : kOk;
 }
 
 }  // namespace vdx::calc::detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -94,6 +96,37 @@ inline Pixels InkedBox(const std::vector<std::vector<bool>>& rows) {
     }
   }
   return box;
+}
+
+// A page's pixels as 0xRRGGBB, row by row.
+struct ColourPage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+  std::uint32_t At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height
+               ? rgb[static_cast<std::size_t>(y) * width + x]
+               : 0xFFFFFF;
+  }
+};
+
+// The first page at dpi dots an inch, without smoothing.
+inline ColourPage RenderedPage(const std::string& file, int dpi) {
+  const std::string ppm = file + ".ppm";
+  if (!CommandOutput("pdftoppm -aa no -aaVector no -singlefile -f 1 -l 1 -r " +
+                     std::to_string(dpi) + " '" + file + "' >'" + ppm + "'"))
+    return {};
+  std::ifstream in(ppm, std::ios::binary);
+  std::string magic;
+  int most = 0;
+  ColourPage page;
+  in >> magic >> page.width >> page.height >> most;
+  in.get();
+  const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), {}};
+  if (magic != "P6" || most != 255 || data.size() < 3u * page.width * page.height) return {};
+  for (std::size_t i = 0; i < static_cast<std::size_t>(page.width) * page.height; ++i)
+    page.rgb.push_back(std::uint32_t{data[3 * i]} << 16 | std::uint32_t{data[3 * i + 1]} << 8 |
+                       data[3 * i + 2]);
+  return page;
 }
 
 }  // namespace vdx::pdf_tools
