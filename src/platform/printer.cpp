@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -168,6 +169,23 @@ int WriteJobFile(const std::string& base, const char* extension,
   return 0;
 }
 
+// Whether posix_spawnp would find the program: a job piped into a command that is not
+// there fails when it opens, as a raw one does, not after the printout was made.
+bool CommandFound(const std::string& program) {
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    const std::string candidate = std::string(folder.empty() ? "." : folder) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate))
+      return true;
+    if (colon == std::string_view::npos) return false;
+    folders.remove_prefix(colon + 1);
+  }
+}
+
 bool FolderWritable(const std::string& file) {
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
@@ -258,7 +276,8 @@ bool PrinterJob::Open(std::string_view portName, PrinterLanguage language) {
     return true;
   }
   if (target.pdf) {
-    if (target.command.empty() && !FolderWritable(target.file)) return false;
+    if (target.command.empty() ? !FolderWritable(target.file) : !CommandFound(target.command[0]))
+      return false;
     pdfPort_ = port;
     language_ = language;
     capture_ = std::make_shared<std::vector<std::uint8_t>>();

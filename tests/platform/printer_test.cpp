@@ -170,6 +170,19 @@ TEST_F(PrinterTest, APdfCanBePipedIntoACommand) {
   EXPECT_EQ(pdf_tools::PrintedText("piped.pdf"), "gedruckt\n\f");
   SetSpoolTarget(1, {"", {"false"}, nullptr, true});
   EXPECT_FALSE(PrintJob("LPT1", "verloren\r\n"));
+  for (const char* missing : {"no-such-printer-command", "/nonexistent/lp"}) {
+    SetSpoolTarget(1, {"", {missing}, nullptr, true});
+    EXPECT_FALSE(PrinterJob().Open("LPT1")) << missing;
+  }
+}
+
+// A job file is written whole or not at all, as on a full disk.
+TEST_F(PrinterTest, AJobFileThatCannotBeWrittenWhollyIsNotLeftBehind) {
+  SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
+  const auto printed = SavedWithTinyFileLimit([] { return PrintJob("LPT1", "zu lang\r\n"); });
+  ASSERT_TRUE(printed.has_value());
+  EXPECT_FALSE(*printed);
+  EXPECT_FALSE(fs::exists("LPT1-001.pdf"));
 }
 
 // The printer stops reading at bytes it does not know; the raw job stays beside the PDF.
