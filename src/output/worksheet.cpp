@@ -40,7 +40,8 @@ std::uint32_t PaperColour(int colour) {
 
 enum class Align { kLeft, kCentre, kRight };
 
-// What the graph is drawn with, on a PDF page or into an SVG document.
+// What the graph is drawn with, on a PDF page or into an SVG document; positions in points
+// from the top left corner. Invariant: clips nest, each begun one ended.
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -55,6 +56,7 @@ platform::PdfColour PdfRgb(std::uint32_t rgb) {
   return {(rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
 }
 
+// Invariant: draws on the document's newest page.
 class PdfCanvas : public Canvas {
  public:
   explicit PdfCanvas(PdfDocument& pdf) : pdf_(pdf) {}
@@ -112,6 +114,7 @@ std::string SvgEscaped(std::string_view utf8) {
   return text;
 }
 
+// Invariant: body_ holds whole SVG elements, in drawing order.
 class SvgCanvas : public Canvas {
  public:
   void Stroke(std::span<const PdfPoint> path, std::uint32_t rgb, double width) override {
@@ -159,7 +162,8 @@ std::vector<double> Multiples(double low, double high, double step) {
   return values;
 }
 
-// The graph's world mapped onto a box of the page, y growing downward.
+// The graph's world mapped onto a box of the page, y growing downward. Invariant: the
+// coordinate system is ordered (min below max), as the plot view keeps it.
 class GraphMap {
  public:
   GraphMap(const plot::RangeRecord& c, const PageBox& box)

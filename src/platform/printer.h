@@ -39,7 +39,8 @@ PrinterLanguage CurrentPrinterLanguage();
 
 // Jobs sent to a port while a document is open print as one stream, as a printer prints
 // jobs that follow each other: into one PDF when the target is one (a raw target receives
-// each job as it closes). A second document on the same port joins the first.
+// each job as it closes). A second document on the same port joins the first. Invariant: a
+// port has at most one open document, ended by the one that opened it.
 class PrinterDocument {
  public:
   explicit PrinterDocument(std::string_view portName);

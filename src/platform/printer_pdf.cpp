@@ -23,7 +23,7 @@ constexpr double kAscent = 9;     // a line's top to its baseline
 constexpr double kNear = 1e-6;    // positions closer than this are the same
 constexpr std::uint8_t kEsc = 27;
 
-// A job's bytes, read from the front.
+// A job's bytes, read from the front. Invariant: at_ never passes the end.
 class Input {
  public:
   explicit Input(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
@@ -233,6 +233,7 @@ struct PclValue {
 // HP PCL as a LaserJet reads it: two-character escapes, parameterised ones (ESC, a
 // parameter and a group character, value fields each closed by a parameter letter, the last
 // one upper case), raster graphics, cursor moves; text in raster mode is not printed.
+// Invariant: while raster_ is on, rows go below one another from rasterY_ at rasterLeft_.
 class PclPrinter : public PagePrinter {
  public:
   explicit PclPrinter(PdfDocument& pdf) : PagePrinter(pdf, {false, false}) {}
@@ -457,7 +458,8 @@ constexpr std::string_view kOneParameter = "3AJj+W-!QlNRtxkpSUswaqrIm/ih\x19 %";
 
 // ESC/P as an Epson 24-needle (LQ) or 9-needle (FX) printer reads it: escapes of fixed
 // length or with their own counts, bit images, line spacing and paper feeds. A line feed
-// returns the carriage, and a full line goes on on the next one.
+// returns the carriage, and a full line goes on on the next one. Invariant: a bit image
+// prints at the carriage and moves it right, never the paper.
 class EscPPrinter : public PagePrinter {
  public:
   EscPPrinter(PdfDocument& pdf, bool ninePins)
