@@ -223,6 +223,8 @@ class PagePrinter {
   double lineSpacing_ = kLine;
 };
 
+constexpr double kLargestValue = 32767;
+
 // A PCL value field: digits with an optional sign (a move relative to the position) and
 // decimals.
 struct PclValue {
@@ -306,7 +308,8 @@ class PclPrinter : public PagePrinter {
         v.value += (d - '0') * scale;
       }
     }
-    v.value *= sign;
+    // A printer holds a value in 16 bits and takes one beyond as its limit.
+    v.value = std::clamp(v.value * sign, -kLargestValue, kLargestValue);
     return v;
   }
 

@@ -115,9 +115,10 @@ TEST_F(PrinterPdfTest, BytesThePrinterCannotReadEndThePageWithWhatCameBefore) {
       {PrinterLanguage::kPcl, "Text\r\n\x1b*b10W\x01\x02"},  // a raster row cut short
       {PrinterLanguage::kPcl,
        "Text\r\n\x1b&l1\x01"
-       "Rest"},                                                 // no parameter letter
-      {PrinterLanguage::kPcl, "Text\r\n\x1b*b3M\x1b*b1W\x01"},  // a compression it lacks
-      {PrinterLanguage::kEscP24, "Text\r\n\x1b\xf0Rest"},       // no such escape
+       "Rest"},                                                            // no parameter letter
+      {PrinterLanguage::kPcl, "Text\r\n\x1b*b3M\x1b*b1W\x01"},             // a compression it lacks
+      {PrinterLanguage::kPcl, "Text\r\n\x1b*b99999999999999999999W\x01"},  // at most 32767
+      {PrinterLanguage::kEscP24, "Text\r\n\x1b\xf0Rest"},                  // no such escape
       {PrinterLanguage::kEscP9, "Text\r\n\x1b*\x27\x01\x00\x01\x02\x03"sv},  // a 24-pin image
   };
   for (const auto& c : cases) {
