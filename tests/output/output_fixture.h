@@ -32,7 +32,9 @@ class OutputTest : public test::DeviceTest {
     toolkit::ResetToolkitState();
     ResetPrinterSettings();
     platform::ResetServices();
-    platform::ResetSpoolTargets();
+    // The tests read the raw bytes a printer receives.
+    platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
+    platform::SetSpoolTarget(2, {"LPT2.PRN", {}});
   }
   void TearDown() override {
     platform::ResetServices();
