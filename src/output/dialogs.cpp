@@ -184,8 +184,16 @@ void FileDialog::ChooseEntry() {
 void FileDialog::Confirm() {
   auto* list = dynamic_cast<tk::FileListBox*>(FindByCommand(file::kList));
   const std::string name = NameLine();
-  const bool refused = name.find_first_of("*?/") != std::string::npos || !list;
-  SetLine(file::kName, refused ? std::string() : list->Path + name);
+  tk::Event().Command = 0;
+  if (!list) return;
+  if (name.find_first_of("*?/") != std::string::npos) {
+    const auto box = MakeInputErrorBox();
+    box->Draw();
+    box->Press();
+    tk::Event().Command = 0;
+    return;
+  }
+  result_ = list->Path + name;
   Close();
   tk::Event().Command = 0;
 }
@@ -227,8 +235,7 @@ std::string RunFileDialog(std::string_view title, std::string_view mask, std::st
   auto* name = dynamic_cast<tk::Editor*>(dialog.FindByCommand(file::kName));
   if (mode == FileMode::kLoad && name && name->Editable) name->ToggleEditable();
   RunModal(dialog);
-  if (tk::Event().Command == tk::command::kWindowClosed) return {};
-  return platform::Cp437ToUtf8(TextOf(dialog, file::kName));
+  return platform::Cp437ToUtf8(dialog.Result());
 }
 
 // PaletteEditor
@@ -690,6 +697,21 @@ class EnterOkButton : public tk::Button {
 };
 
 }  // namespace
+
+std::unique_ptr<tk::MessageBox> MakeTextBox(int textX, int textY, std::string_view utf8Text,
+                                            std::uint8_t buttons) {
+  constexpr std::uint8_t kBoxTextColour = 5;
+  constexpr std::uint8_t kSansSerifFont = 3;
+  auto label = std::make_unique<tk::Label>(textX, textY, kBoxTextColour, kSansSerifFont, 2, 0, 0,
+                                           platform::Utf8ToCp437(utf8Text));
+  auto box = std::make_unique<tk::MessageBox>(170, 200, 510, 280, std::move(label), buttons);
+  TakeEnterForOk(*box);
+  return box;
+}
+
+std::unique_ptr<tk::MessageBox> MakeInputErrorBox() {
+  return MakeTextBox(175, 225, "ACHTUNG! Fehler bei der Eingabe!", tk::box_buttons::kOk);
+}
 
 void TakeEnterForOk(tk::MessageBox& box) {
   if (box.OkButton) box.OkButton = std::make_unique<EnterOkButton>(*box.OkButton);

@@ -133,19 +133,32 @@ TEST_F(DialogTest, TheSearchDialogLeavesTheKeywordOrNothing) {
   EXPECT_EQ(tk::Event().ChosenText, "");
 }
 
-TEST_F(DialogTest, TheFileDialogRefusesWildcardsAndFolders) {
+TEST_F(DialogTest, TheFileDialogRefusesWildcardsAndFoldersAndStaysOpen) {
   for (auto [typed, result] :
        {std::pair{"test.dat", "dir/test.dat"}, {"*.txt", ""}, {"a?.dat", ""}, {"../x.dat", ""}}) {
     SCOPED_TRACE(typed);
     FileDialog dialog("Daten speichern");
     dialog.BuildContents("dir/", "*.dat");
+    dialog.Open = true;
     dialog.SetDataOf(10101, std::string(typed));
     Press(dialog, tk::command::kOk);
     EXPECT_EQ(tk::Event().Command, 0);
-    tk::DataRecord name;
-    dialog.GetDataOf(10101, name);
-    EXPECT_EQ(std::get<std::string>(name), result);
+    EXPECT_EQ(dialog.Result(), result);
+    EXPECT_EQ(dialog.Open, *result == '\0');
   }
+}
+
+// However the dialog ends without "{O}k" (here: no application runs it, as when the program
+// ends), it chose nothing, whatever the name line holds.
+TEST_F(DialogTest, AFileDialogThatEndsWithoutOkChoosesNothing) {
+  std::ofstream("KLASSE.DAT") << "x";
+  EXPECT_EQ(RunFileDialog("Daten speichern", "*.dat", folder_.string(), "*.dat", FileMode::kSave),
+            "");
+  FileDialog dialog("Daten speichern");
+  dialog.BuildContents("dir/", "*.dat");
+  dialog.SetDataOf(10101, std::string("KLASSE.DAT"));
+  Press(dialog, tk::command::kCancel);
+  EXPECT_EQ(dialog.Result(), "");
 }
 
 TEST_F(DialogTest, APatternTypedInSaveModeListsItsFiles) {
