@@ -17,6 +17,7 @@
 #include "output/pcx.h"
 #include "output/printer_output.h"
 #include "output/printer_settings.h"
+#include "output/report_header.h"
 #include "output/write_analysis.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
@@ -61,22 +62,13 @@ plot::ScreenRect GraphOnScreen(MainApplication& app) {
 }
 
 std::vector<formula::Text255> ReportHeader(MainApplication& app,
-                                           const plot::AnalysisRequest& request,
-                                           const formula::Text255& heading) {
-  const auto text = [&](std::uint16_t command) {
-    return formula::Text255(FieldText(app.Notebook(), page::kAnalysis, command));
-  };
-  std::vector<formula::Text255> lines = {
-      formula::Text255("Kurvendiskussion der Funktion y=") + heading.view(),
-      formula::Text255("im Bereich von x=") + plot::FixedText(request.From, 8, 4).view() +
-          " bis x=" + plot::FixedText(request.To, 8, 4).view(),
-      "", ""};
-  if (request.Selection == plot::kSelectF) {
-    lines.push_back(formula::Text255("f'(x) =") + text(analysis::kFirstDerivative).view());
-    lines.push_back(formula::Text255("f''(x)=") + text(analysis::kSecondDerivative).view());
+                                           const plot::AnalysisRequest& request) {
+  output::CurveTexts texts;
+  for (std::uint16_t n = 0; n < texts.size(); ++n) {
+    texts[n] = formula::Text255(FieldText(app.Notebook(), page::kAnalysis,
+                                          static_cast<std::uint16_t>(analysis::kFunction + n)));
   }
-  lines.insert(lines.end(), {"", ""});
-  return lines;
+  return output::ReportHeaderLines(texts, request.Selection, request.From, request.To);
 }
 
 bool PrintHeader(MainApplication& app, const std::vector<formula::Text255>& lines) {
@@ -157,7 +149,7 @@ void OnPrintReport(MainApplication& app) {
   if (formula::MathError) return;
   const auto selected = static_cast<std::uint16_t>(analysis::kFunction + request.Selection - 1);
   const formula::Text255 heading(FieldText(app.Notebook(), page::kAnalysis, selected));
-  if (!PrintHeader(app, ReportHeader(app, request, heading))) {
+  if (!PrintHeader(app, ReportHeader(app, request))) {
     output::ShowPrinterUnavailable();
     return;
   }
