@@ -116,6 +116,22 @@ constexpr std::uint16_t kPath = 4;
 constexpr std::uint16_t kName = 10101;
 constexpr std::uint16_t kFirstDrive = 25;
 }  // namespace file
+
+// A typed name the dialog cannot take as it stands: a wildcard, a folder, a character code
+// page 437 lacks (typed as "?"), or a name that would be saved hidden or as no name at all.
+bool NameRefused(std::string_view name) {
+  return name.find_first_of("*?/") != std::string_view::npos || WithoutBlanks(name).empty() ||
+         name.front() == '.';
+}
+
+// The path line holds the end of a longer path and shows its end.
+void ShowPath(tk::Editor& line, std::string_view path) {
+  std::string shown = platform::Utf8ToCp437Shown(path);
+  if (shown.size() > kLongLine) shown.erase(0, shown.size() - kLongLine);
+  line.SetText(shown);
+  line.HOffset = std::max<std::int32_t>(0, line.TextLength - line.Cols + 1);
+  if (line.HControl) line.HControl->Value = line.HOffset;
+}
 }  // namespace
 
 FileDialog::FileDialog(std::string_view title)
@@ -140,7 +156,7 @@ void FileDialog::BuildContents(std::string_view directory, std::string_view patt
   Insert(Push(220, 85, 350, 100, 'A', tk::command::kCancel, "{A}bbrechen"));
   auto path = Line(20, 210, 350, file::kPath, kLongLine);
   MakeShownOnly(*path);
-  path->SetText(directory);
+  ShowPath(*path, directory);
   Insert(std::move(path));
   int k = 0;
   for (int n = 0; n < 26; ++n) {
@@ -176,9 +192,12 @@ void FileDialog::SetLine(std::uint16_t command, std::string_view text) {
 void FileDialog::ChooseEntry() {
   auto* list = dynamic_cast<tk::FileListBox*>(FindByCommand(file::kList));
   if (!list) return;
+  // The list leaves no text for a folder it walked into.
   const std::string& chosen = tk::Event().ChosenText;
-  SetLine(file::kName, !chosen.empty() && chosen.front() != '<' ? chosen : list->Mask);
-  SetLine(file::kPath, list->Path);
+  SetLine(file::kName, chosen.empty() ? list->Mask : chosen);
+  chosen_ = {chosen, list->ChosenFile()};
+  if (auto* path = dynamic_cast<tk::Editor*>(FindByCommand(file::kPath)))
+    ShowPath(*path, list->Path);
 }
 
 void FileDialog::Confirm() {
@@ -186,14 +205,16 @@ void FileDialog::Confirm() {
   const std::string name = NameLine();
   tk::Event().Command = 0;
   if (!list) return;
-  if (name.find_first_of("*?/") != std::string::npos) {
+  // A file chosen from the list is taken by its name on the disk, however it is shown.
+  const bool listed = !chosen_.onDisk.empty() && name == chosen_.shown;
+  if (!listed && NameRefused(name)) {
     const auto box = MakeInputErrorBox();
     box->Draw();
     box->Press();
     tk::Event().Command = 0;
     return;
   }
-  result_ = list->Path + name;
+  result_ = list->Path + (listed ? chosen_.onDisk : platform::Cp437ToUtf8(name));
   Close();
   tk::Event().Command = 0;
 }
@@ -228,14 +249,14 @@ std::string RunFileDialog(std::string_view title, std::string_view mask, std::st
   ClearDrawNow();
   if (tk::Application* app = tk::Windowing().App) app->ReleasePressed();
   FileDialog dialog(platform::Utf8ToCp437(title));
-  std::string folder = platform::Utf8ToCp437(directory);
+  std::string folder(directory);
   if (folder.empty() || folder.back() != '/') folder += '/';
   dialog.BuildContents(folder, defaultName);
   dialog.SetDataOf(file::kName, std::string(mask));
   auto* name = dynamic_cast<tk::Editor*>(dialog.FindByCommand(file::kName));
   if (mode == FileMode::kLoad && name && name->Editable) name->ToggleEditable();
   RunModal(dialog);
-  return platform::Cp437ToUtf8(dialog.Result());
+  return dialog.Result();
 }
 
 // PaletteEditor

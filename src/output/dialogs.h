@@ -54,13 +54,13 @@ void ProbeDrives();
 class FileDialog : public ProgramDialog {
  public:
   explicit FileDialog(std::string_view title);
-  // directory: in code page 437, ending in "/".
+  // directory: as the system spells it, ending in "/".
   virtual void BuildContents(std::string_view directory, std::string_view pattern);
   void CommandHook() override;
 
   // The drive button of the k-th drive found, without the dialog's origin.
   static ControlPlace DriveButtonRect(int k);
-  // The listed folder followed by the name taken, in code page 437.
+  // The listed folder followed by the name taken, as the system spells them.
   const std::string& Result() const { return result_; }
 
  private:
@@ -72,14 +72,21 @@ class FileDialog : public ProgramDialog {
   std::string NameLine() const;
   void SetLine(std::uint16_t command, std::string_view text);
 
+  // The file chosen from the list last: its name as shown and on the disk.
+  struct Chosen {
+    std::string shown;
+    std::string onDisk;
+  };
+  Chosen chosen_;
   std::string result_;
 };
 
 // The directory followed by the name typed or chosen, or empty when the dialog ended
-// without "{O}k" (the program ending included). A name with a wildcard or a folder
-// separator is refused with the input error box and the dialog stays open. In load mode
-// the name can only be chosen. The directory and the result are paths as the system spells
-// them (UTF-8).
+// without "{O}k" (the program ending included). A typed name with a wildcard, a folder
+// separator or a character code page 437 lacks, and a blank or hidden one, is refused with
+// the input error box and the dialog stays open. In load mode the name can only be chosen.
+// The directory and the result are paths as the system spells them (UTF-8), whole however
+// long.
 std::string RunFileDialog(std::string_view title, std::string_view mask, std::string_view directory,
                           std::string_view defaultName, FileMode mode);
 
