@@ -120,12 +120,23 @@ void ShowFileError(const char* what, const std::string& name) {
   output::ShowMessage(std::string(what) + "\n" + name);
 }
 
+std::string AskFileName(const char* title, const char* mask, output::FileMode mode) {
+  std::string folder = Globals().StartDirectory;
+  if (folder.empty()) {
+    folder = platform::HomeDirectory();
+    output::ShowMessage(folder.empty()
+                            ? std::string(kNoWorkingFolder)
+                            : std::string(kNoWorkingFolder) + "\n" + kInHomeFolder + "\n" + folder);
+    if (folder.empty()) return {};
+  }
+  return output::RunFileDialog(title, mask, folder, mask, mode);
+}
+
 void OnFileCommand(MainApplication& app) {
   const std::uint16_t command = tk::Event().Command;
   for (const FileCommand& file : kFileCommands) {
     if (file.command != command) continue;
-    const std::string name = output::RunFileDialog(file.title, file.mask, Globals().StartDirectory,
-                                                   file.mask, file.mode);
+    const std::string name = AskFileName(file.title, file.mask, file.mode);
     if (!output::WithoutBlanks(name).empty()) (app.*file.operation)(name);
     platform::ChangeDirectory(Globals().StartDirectory);
   }
