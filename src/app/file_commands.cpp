@@ -25,7 +25,7 @@ namespace tk = toolkit;
 
 namespace {
 
-using Operation = void (*)(MainApplication&, const std::string&);
+using Operation = void (MainApplication::*)(const std::string&);
 
 struct FileCommand {
   std::uint16_t command;
@@ -36,17 +36,18 @@ struct FileCommand {
 };
 
 constexpr std::array kFileCommands = {
-    FileCommand{options::kLoadData, "Daten laden", "*.dat", output::FileMode::kLoad, LoadDataFile},
+    FileCommand{options::kLoadData, "Daten laden", "*.dat", output::FileMode::kLoad,
+                &MainApplication::LoadData},
     FileCommand{options::kSaveData, "Daten speichern", "*.dat", output::FileMode::kSave,
-                SaveDataFile},
+                &MainApplication::SaveData},
     FileCommand{options::kSavePrinterData, "Daten speichern", "*.prn", output::FileMode::kSave,
-                SavePrinterDataFile},
+                &MainApplication::SavePrinterData},
     FileCommand{options::kLoadPrinterData, "Daten laden", "*.prn", output::FileMode::kLoad,
-                LoadPrinterDataFile},
+                &MainApplication::LoadPrinterData},
     FileCommand{options::kLoadFunctions, "Daten laden", "*.fun", output::FileMode::kLoad,
-                LoadFunctionsFile},
+                &MainApplication::LoadFunctions},
     FileCommand{options::kSaveFunctions, "Daten speichern", "*.fun", output::FileMode::kSave,
-                SaveFunctionsFile},
+                &MainApplication::SaveFunctions},
 };
 
 // What the program saves always spans an area; a file whose system does not would leave
@@ -120,13 +121,24 @@ void ShowFileError(const char* what, const std::string& name) {
   output::ShowMessage(std::string(what) + "\n" + name);
 }
 
+std::string AskFileName(const char* title, const char* mask, output::FileMode mode) {
+  std::string folder = Globals().StartDirectory;
+  if (folder.empty()) {
+    folder = platform::HomeDirectory();
+    output::ShowMessage(folder.empty()
+                            ? std::string(kNoWorkingFolder)
+                            : std::string(kNoWorkingFolder) + "\n" + kInHomeFolder + "\n" + folder);
+    if (folder.empty()) return {};
+  }
+  return output::RunFileDialog(title, mask, folder, mask, mode);
+}
+
 void OnFileCommand(MainApplication& app) {
   const std::uint16_t command = tk::Event().Command;
   for (const FileCommand& file : kFileCommands) {
     if (file.command != command) continue;
-    const std::string name = output::RunFileDialog(file.title, file.mask, Globals().StartDirectory,
-                                                   file.mask, file.mode);
-    if (!output::WithoutBlanks(name).empty()) file.operation(app, name);
+    const std::string name = AskFileName(file.title, file.mask, file.mode);
+    if (!output::WithoutBlanks(name).empty()) (app.*file.operation)(name);
     platform::ChangeDirectory(Globals().StartDirectory);
   }
 }

@@ -30,6 +30,7 @@ class ScratchFolder {
   // Stands for its path wherever the file system functions take one.
   operator const std::filesystem::path&() const { return path_; }
   std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+  std::string string() const { return path_.string(); }
   // The full name of a file in the folder, as the readers and writers take it.
   std::string In(const std::string& name) const { return (path_ / name).string(); }
 
