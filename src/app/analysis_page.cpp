@@ -7,11 +7,11 @@
 #include "app/page_commands.h"
 #include "app/page_controls.h"
 #include "formula/state.h"
-#include "output/input_conversion.h"
 #include "output/write_analysis.h"
 #include "platform/keys.h"
 #include "platform/services.h"
 #include "plot/analysis.h"
+#include "plot/input_conversion.h"
 #include "plot/report.h"
 #include "toolkit/input.h"
 #include "toolkit/list_box.h"
@@ -141,9 +141,9 @@ plot::AnalysisRequest ReadAnalysisPage(tk::Notebook& notebook) {
   const auto text = [&](std::uint16_t command) {
     return FieldText(notebook, page::kAnalysis, command);
   };
-  return output::ReadAnalysisSettings(text(analysis::kFrom), text(analysis::kTo),
-                                      text(analysis::kStep),
-                                      formula::Text255(text(analysis::kFunction)), selection);
+  return plot::ReadAnalysisSettings(text(analysis::kFrom), text(analysis::kTo),
+                                    text(analysis::kStep),
+                                    formula::Text255(text(analysis::kFunction)), selection);
 }
 
 void OnAnalysisFunction(MainApplication& app) {
@@ -190,8 +190,8 @@ void OnIntegrals(MainApplication& app) {
   if (formula::MathError) return;
   const plot::CurveSet& curves = app.Plot().Curves();
   app.ShowWaitBox();
-  const plot::SymmetryAnswers symmetry =
-      plot::TestSymmetry(curves, plot::SymmetrySampleCount(r.To), r.Step, r.FunctionText, r.Selection);
+  const plot::SymmetryAnswers symmetry = plot::TestSymmetry(curves, plot::SymmetrySampleCount(r.To),
+                                                            r.Step, r.FunctionText, r.Selection);
   const plot::IntegralValues values =
       plot::Integrals(curves, r.From, r.To, r.Step, r.FunctionText, r.Selection);
   app.HideWaitBox();

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/analysis_page.h"
-#include "app/function_dialog.h"
+#include "app/dialogs/function_dialog.h"
 #include "app/input_page.h"
 #include "app/main_application.h"
 #include "app/page_commands.h"

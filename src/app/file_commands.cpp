@@ -5,13 +5,14 @@
 #include <functional>
 
 #include "app/analysis_page.h"
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/messages.h"
 #include "app/graph_page.h"
 #include "app/input_page.h"
 #include "app/main_application.h"
 #include "app/options_page.h"
 #include "app/page_controls.h"
 #include "formula/text.h"
-#include "output/dialogs.h"
 #include "output/file_names.h"
 #include "output/own_files.h"
 #include "platform/directory.h"
@@ -31,22 +32,22 @@ struct FileCommand {
   std::uint16_t command;
   const char* title;
   const char* mask;
-  output::FileMode mode;
+  FileMode mode;
   Operation operation;
 };
 
 constexpr std::array kFileCommands = {
-    FileCommand{options::kLoadData, "Daten laden", "*.dat", output::FileMode::kLoad,
+    FileCommand{options::kLoadData, "Daten laden", "*.dat", FileMode::kLoad,
                 &MainApplication::LoadData},
-    FileCommand{options::kSaveData, "Daten speichern", "*.dat", output::FileMode::kSave,
+    FileCommand{options::kSaveData, "Daten speichern", "*.dat", FileMode::kSave,
                 &MainApplication::SaveData},
-    FileCommand{options::kSavePrinterData, "Daten speichern", "*.prn", output::FileMode::kSave,
+    FileCommand{options::kSavePrinterData, "Daten speichern", "*.prn", FileMode::kSave,
                 &MainApplication::SavePrinterData},
-    FileCommand{options::kLoadPrinterData, "Daten laden", "*.prn", output::FileMode::kLoad,
+    FileCommand{options::kLoadPrinterData, "Daten laden", "*.prn", FileMode::kLoad,
                 &MainApplication::LoadPrinterData},
-    FileCommand{options::kLoadFunctions, "Daten laden", "*.fun", output::FileMode::kLoad,
+    FileCommand{options::kLoadFunctions, "Daten laden", "*.fun", FileMode::kLoad,
                 &MainApplication::LoadFunctions},
-    FileCommand{options::kSaveFunctions, "Daten speichern", "*.fun", output::FileMode::kSave,
+    FileCommand{options::kSaveFunctions, "Daten speichern", "*.fun", FileMode::kSave,
                 &MainApplication::SaveFunctions},
 };
 
@@ -118,19 +119,19 @@ void AddUnlisted(tk::ListBox& list, std::string_view text) {
 }
 
 void ShowFileError(const char* what, const std::string& name) {
-  output::ShowMessage(std::string(what) + "\n" + name);
+  ShowMessage(std::string(what) + "\n" + name);
 }
 
-std::string AskFileName(const char* title, const char* mask, output::FileMode mode) {
+std::string AskFileName(const char* title, const char* mask, FileMode mode) {
   std::string folder = Globals().StartDirectory;
   if (folder.empty()) {
     folder = platform::HomeDirectory();
-    output::ShowMessage(folder.empty()
-                            ? std::string(kNoWorkingFolder)
-                            : std::string(kNoWorkingFolder) + "\n" + kInHomeFolder + "\n" + folder);
+    ShowMessage(folder.empty()
+                    ? std::string(kNoWorkingFolder)
+                    : std::string(kNoWorkingFolder) + "\n" + kInHomeFolder + "\n" + folder);
     if (folder.empty()) return {};
   }
-  return output::RunFileDialog(title, mask, folder, mask, mode);
+  return RunFileDialog(title, mask, folder, mask, mode);
 }
 
 void OnFileCommand(MainApplication& app) {

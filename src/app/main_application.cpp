@@ -2,15 +2,19 @@
 
 #include "app/analysis_page.h"
 #include "app/command_table.h"
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/function_dialog.h"
+#include "app/dialogs/messages.h"
+#include "app/dialogs/palette_editor.h"
+#include "app/dialogs/printer_dialog.h"
+#include "app/dialogs/search_dialog.h"
 #include "app/file_commands.h"
-#include "app/function_dialog.h"
 #include "app/graph_page.h"
 #include "app/help_page.h"
 #include "app/input_page.h"
 #include "app/intro.h"
 #include "app/options_page.h"
 #include "formula/state.h"
-#include "output/dialogs.h"
 #include "platform/codepage.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
@@ -68,7 +72,7 @@ void ShowWorkExhausted() {
   std::string text(plot::kWorkExhaustedText);
   const std::size_t cut = text.find(" Rechenarbeit");
   if (cut != std::string::npos) text[cut] = '\n';
-  output::ShowMessage(text);
+  ShowMessage(text);
 }
 
 }  // namespace
@@ -148,13 +152,13 @@ namespace tk = toolkit;
 
 Dialogs MakeDialogs() {
   Dialogs d;
-  d.Search = output::MakeSearchDialog();
-  d.PaletteEditor = output::MakePaletteEditor();
-  d.Printer = output::MakePrinterDialog();
+  d.Search = MakeSearchDialog();
+  d.PaletteEditor = MakePaletteEditor();
+  d.Printer = MakePrinterDialog();
   d.WhichFunction = MakeWhichFunctionDialog();
   d.NewFunction = MakeNewFunctionDialog();
-  d.InputError = output::MakeInputErrorBox();
-  d.Wait = output::MakeTextBox(185, 235, "Bitte warten! Berechnung läuft!", 0);
+  d.InputError = MakeInputErrorBox();
+  d.Wait = MakeTextBox(185, 235, "Bitte warten! Berechnung läuft!", 0);
   return d;
 }
 
@@ -195,7 +199,7 @@ void InitModules() {
   formula::InitFormulaUnit();
   plot::RegisterPlotColours();
   plot::RegisterPlotTypes();
-  output::ProbeDrives();
+  ProbeDrives();
 }
 
 void RegisterTypes() {

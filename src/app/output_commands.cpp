@@ -3,6 +3,10 @@
 #include <array>
 
 #include "app/analysis_page.h"
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/messages.h"
+#include "app/dialogs/printer_dialog.h"
+#include "app/dialogs/program_dialog.h"
 #include "app/file_commands.h"
 #include "app/help_page.h"
 #include "app/main_application.h"
@@ -10,10 +14,8 @@
 #include "app/page_controls.h"
 #include "formula/state.h"
 #include "formula/text.h"
-#include "output/dialogs.h"
 #include "output/file_names.h"
 #include "output/hardcopy.h"
-#include "output/input_conversion.h"
 #include "output/pcx.h"
 #include "output/printer_output.h"
 #include "output/printer_settings.h"
@@ -24,6 +26,7 @@
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "plot/analysis.h"
+#include "plot/input_conversion.h"
 #include "plot/plot_view.h"
 #include "plot/report.h"
 #include "toolkit/editor.h"
@@ -39,7 +42,7 @@ namespace {
 // The printer dialog run; the printer type chosen, 0 when cancelled.
 int AskPrinterType(MainApplication& app) {
   tk::Event().CommandInfo = 0;
-  output::RunModal(app.PrinterDialog());
+  RunModal(app.PrinterDialog());
   return tk::Event().CommandInfo;
 }
 
@@ -105,7 +108,7 @@ output::HardcopyResult PrintGraph(int type, const plot::ScreenRect& r,
 }  // namespace
 
 void OnLoadHelpText(MainApplication& app) {
-  const std::string name = AskFileName("Text laden", "*.txt", output::FileMode::kLoad);
+  const std::string name = AskFileName("Text laden", "*.txt", FileMode::kLoad);
   if (!output::WithoutBlanks(name).empty()) {
     tk::Event().DrawNow = true;
     if (auto* viewer = FindOnPage<tk::Editor>(app.Notebook(), page::kHelp, help::kViewer))
@@ -146,11 +149,11 @@ void OnPrintReport(MainApplication& app) {
   // The header job and the sections' jobs come out of the printer as one printout.
   platform::PrinterDocument document(output::PrinterPort());
   if (!PrintHeader(app, ReportHeader(app, request))) {
-    output::ShowPrinterUnavailable();
+    ShowPrinterUnavailable();
     return;
   }
   PrintSections(app, request, heading);
-  if (!document.End()) output::ShowPrinterUnavailable();
+  if (!document.End()) ShowPrinterUnavailable();
 }
 
 void OnPrintGraph(MainApplication& app) {
@@ -165,12 +168,12 @@ void OnPrintGraph(MainApplication& app) {
   platform::MouseSelectStatus();
   if (result == output::HardcopyResult::PortUnavailable ||
       result == output::HardcopyResult::OutputFailed)
-    output::ShowPrinterUnavailable();
+    ShowPrinterUnavailable();
 }
 
 void OnSaveGraphPicture(MainApplication& app) {
   app.Notebook().ShowPage(page::kGraph);
-  const std::string name = AskFileName("Bild speichern", "*.pcx", output::FileMode::kSave);
+  const std::string name = AskFileName("Bild speichern", "*.pcx", FileMode::kSave);
   if (!output::WithoutBlanks(name).empty()) {
     const std::string completed = output::CompleteFileName(name, ".PCX");
     const plot::ScreenRect r = GraphOnScreen(app);

@@ -1,11 +1,11 @@
-#include "output/input_conversion.h"
+#include "plot/input_conversion.h"
 
 #include <cmath>
 
 #include "formula/formula.h"
 #include "formula/state.h"
 
-namespace vdx::output {
+namespace vdx::plot {
 
 namespace f = formula;
 
@@ -22,10 +22,10 @@ f::Real6 EvaluateInput(std::string_view text, bool evaluate) {
   return value;
 }
 
-plot::AnalysisRequest ReadAnalysisSettings(std::string_view from, std::string_view to,
-                                           std::string_view step, const f::Text255& function,
-                                           int selection) {
-  plot::AnalysisRequest request;
+AnalysisRequest ReadAnalysisSettings(std::string_view from, std::string_view to,
+                                     std::string_view step, const f::Text255& function,
+                                     int selection) {
+  AnalysisRequest request;
   request.From = EvaluateInput(from, true);
   request.To = EvaluateInput(to, true);
   request.Step = EvaluateInput(step, true);
@@ -35,4 +35,4 @@ plot::AnalysisRequest ReadAnalysisSettings(std::string_view from, std::string_vi
   return request;
 }
 
-}  // namespace vdx::output
+}  // namespace vdx::plot

@@ -9,7 +9,7 @@
 
 // How every numeric field is read: its text is a formula, evaluated at x = 1, so a pupil
 // may type 2*PI. The program's pages and the batch tool read their values through these.
-namespace vdx::output {
+namespace vdx::plot {
 
 // Magnitudes from this bound on are refused: the 32-bit range of the old fields.
 inline constexpr double kInputBound = 2147483647.0;
@@ -21,8 +21,8 @@ formula::Real6 EvaluateInput(std::string_view text, bool evaluate);
 
 // The analysis page's from, to and step fields, its function text and its selection
 // (1 f, 2 f', 3 f''). A function text that is empty without its blanks sets MathError.
-plot::AnalysisRequest ReadAnalysisSettings(std::string_view from, std::string_view to,
-                                           std::string_view step, const formula::Text255& function,
-                                           int selection);
+AnalysisRequest ReadAnalysisSettings(std::string_view from, std::string_view to,
+                                     std::string_view step, const formula::Text255& function,
+                                     int selection);
 
-}  // namespace vdx::output
+}  // namespace vdx::plot

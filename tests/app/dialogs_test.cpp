@@ -1,5 +1,3 @@
-#include "output/dialogs.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,19 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/printer_dialog.h"
+#include "app/dialogs/search_dialog.h"
 #include "formula/state.h"
 #include "output/file_names.h"
+#include "output/output_fixture.h"
 #include "output/printer_settings.h"
-#include "output_fixture.h"
 #include "toolkit/editor.h"
 #include "toolkit/file_list.h"
 #include "toolkit/toolkit_state.h"
 
-namespace vdx::output {
+namespace vdx::app {
 namespace {
 
 namespace fs = std::filesystem;
 namespace tk = toolkit;
+using output::CompleteFileName;
+using output::OutputTest;
+using output::Printer;
+using output::PrinterPort;
+using output::ResetPrinterSettings;
 
 TEST(CompleteFileName, UpperCasesTheNameOnlyAndSetsTheExtension) {
   struct Case {
@@ -268,4 +274,4 @@ TEST_F(DialogTest, APatternTypedInSaveModeListsItsFiles) {
 }
 
 }  // namespace
-}  // namespace vdx::output
+}  // namespace vdx::app

@@ -17,8 +17,8 @@
 #include "formula/formula.h"
 #include "formula/state.h"
 #include "formula/text.h"
-#include "output/input_conversion.h"
 #include "platform/services.h"
+#include "plot/input_conversion.h"
 #include "plot/plot_view.h"
 #include "support/scratch_folder.h"
 #include "toolkit/editor.h"
@@ -320,11 +320,11 @@ TEST_F(NewFunctionTest, ANameAndADefinitionMakeAFunction) {
   Type(new_function::kDefinition, "x^2 + 1");
   EXPECT_TRUE(PressOk());
   EXPECT_TRUE(Defined("g(x)-1"));
-  EXPECT_EQ(output::EvaluateInput("g(2)", true), formula::Real6(5.0));
+  EXPECT_EQ(plot::EvaluateInput("g(2)", true), formula::Real6(5.0));
   // A second definition replaces the first.
   Type(new_function::kDefinition, "x^3");
   EXPECT_TRUE(PressOk());
-  EXPECT_EQ(output::EvaluateInput("g(2)", true), formula::Real6(8.0));
+  EXPECT_EQ(plot::EvaluateInput("g(2)", true), formula::Real6(8.0));
 }
 
 TEST_F(NewFunctionTest, ANameWithoutALeadingLetterKeepsTheDialogOpen) {

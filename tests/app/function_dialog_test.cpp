@@ -1,4 +1,4 @@
-#include "app/function_dialog.h"
+#include "app/dialogs/function_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/analysis_page.h"
-#include "app/function_dialog.h"
+#include "app/dialogs/function_dialog.h"
 #include "app/graph_page.h"
 #include "app/input_page.h"
 #include "app/program_fixture.h"

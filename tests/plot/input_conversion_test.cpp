@@ -1,4 +1,4 @@
-#include "output/input_conversion.h"
+#include "plot/input_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "formula/state.h"
 
-namespace vdx::output {
+namespace vdx::plot {
 namespace {
 
 using formula::MathError;
@@ -53,7 +53,7 @@ TEST_F(InputConversionTest, AnEarlierErrorStays) {
 
 TEST_F(InputConversionTest, AnalysisSettingsNeedAFunction) {
   MathError = false;
-  const plot::AnalysisRequest r = ReadAnalysisSettings("-2*PI", "10", "0.1", "x^2", 2);
+  const AnalysisRequest r = ReadAnalysisSettings("-2*PI", "10", "0.1", "x^2", 2);
   EXPECT_FALSE(MathError);
   EXPECT_NEAR(r.From.Value(), -6.2831853071766, 1e-9);
   EXPECT_EQ(r.To, 10.0);
@@ -71,4 +71,4 @@ TEST_F(InputConversionTest, AnalysisSettingsNeedAFunction) {
 }
 
 }  // namespace
-}  // namespace vdx::output
+}  // namespace vdx::plot

@@ -1,13 +1,13 @@
-#include "app/function_dialog.h"
+#include "app/dialogs/function_dialog.h"
 
 #include <array>
 
 #include "app/main_application.h"
 #include "app/page_controls.h"
 #include "formula/state.h"
-#include "output/input_conversion.h"
 #include "platform/keys.h"
 #include "plot/curve_choice.h"
+#include "plot/input_conversion.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::app {
@@ -83,7 +83,7 @@ void FunctionDialog::ReadPoint(std::uint16_t command) {
   tk::DataRecord record;
   GetDataOf(command, record);
   const auto* text = std::get_if<std::string>(&record);
-  const formula::Real6 value = output::EvaluateInput(text ? *text : std::string(), true);
+  const formula::Real6 value = plot::EvaluateInput(text ? *text : std::string(), true);
   // A value the field refuses leaves the point as it was.
   if (formula::MathError) return;
   (command == which::kPointX ? plot::IntegralPointX : plot::IntegralPointY) = value;
