@@ -1,8 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,15 +10,11 @@
 
 namespace vdx::test {
 
-// A folder of its own for the running test, empty at the start and removed with the object;
-// the name holds the test's name and the process id, as CTest runs tests in parallel.
-// Invariant: Path() exists while the object lives, unless the test removed it.
+// A new empty folder of its own, removed with the object: tests and fuzz targets run in
+// parallel. Invariant: Path() exists while the object lives, unless its user removed it.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(std::string_view stem) : path_(UniquePath(stem)) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
+  explicit ScratchFolder(std::string_view stem) : path_(MadeFolder(stem)) {}
   ~ScratchFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
@@ -35,10 +31,12 @@ class ScratchFolder {
   std::string In(const std::string& name) const { return (path_ / name).string(); }
 
  private:
-  static std::filesystem::path UniquePath(std::string_view stem) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::temp_directory_path() /
-           (std::string(stem) + "_" + (info ? info->name() : "x") + "_" + std::to_string(getpid()));
+  // A scratch folder is where everything else starts: without one nothing can run.
+  static std::filesystem::path MadeFolder(std::string_view stem) {
+    std::string name =
+        (std::filesystem::temp_directory_path() / (std::string(stem) + "_XXXXXX")).string();
+    if (::mkdtemp(name.data()) == nullptr) std::abort();
+    return name;
   }
 
   std::filesystem::path path_;
