@@ -78,9 +78,12 @@ void AddResults(const PageFiller& add) {
 void AddSelection(const PageFiller& add) {
   add(Sunken(5, 370, 160, 410));
   add(TextLabel(15, 375, "Diskussion um..", kCaptionColour));
-  auto radios = tk::NewRadio(95, 390, platform::key::kAlt1 + 2, 170, 1, "f''", nullptr);
-  radios = tk::NewRadio(55, 390, platform::key::kAlt1 + 1, 169, 1, "f'", std::move(radios));
-  radios = tk::NewRadio(15, 390, platform::key::kAlt1, 168, 1, "f", std::move(radios));
+  auto radios = tk::NewRadio(95, 390, platform::key::kAlt1 + 2, analysis::kOfSecondDerivative, 1,
+                             "f''", nullptr);
+  radios = tk::NewRadio(55, 390, platform::key::kAlt1 + 1, analysis::kOfFirstDerivative, 1, "f'",
+                        std::move(radios));
+  radios =
+      tk::NewRadio(15, 390, platform::key::kAlt1, analysis::kOfFunction, 1, "f", std::move(radios));
   add(std::make_unique<tk::RadioGroup>(analysis::kSelection, std::move(radios)));
 }
 
@@ -98,7 +101,7 @@ void SetAnalysisStartValues(tk::Notebook& notebook) {
   SetFieldText(notebook, page::kAnalysis, analysis::kFrom, "-10");
   SetFieldText(notebook, page::kAnalysis, analysis::kTo, "10");
   SetFieldText(notebook, page::kAnalysis, analysis::kStep, "0.1");
-  notebook.SetDataOfPage(page::kAnalysis, analysis::kSelection, std::uint16_t{168});
+  notebook.SetDataOfPage(page::kAnalysis, analysis::kSelection, analysis::kOfFunction);
 }
 
 void SetAnalysisFieldKinds(tk::Application& app, tk::Notebook& notebook) {
