@@ -277,6 +277,31 @@ TEST_F(PageCommandTest, ListAnalysesReplaceTheListAndRefuseBadSettings) {
   EXPECT_EQ(list->Count, 2);
 }
 
+// An empty list would read as "no zeros": a scan the analysis refuses is an input error.
+TEST_F(PageCommandTest, ARefusedScanShowsTheBoxAndKeepsTheList) {
+  const struct {
+    const char *from, *step;
+    std::uint16_t command;
+  } cases[] = {{"-10", "0", 154},    {"-10", "-0.1", 156}, {"-10", "1e-7", 157},
+               {"-10", "-0.5", 155}, {"-3e7", "0.1", 158}, {"-3e7", "0.1", 159}};
+  for (const auto& c : cases) {
+    Start("key Enter\n");
+    Set(page::kInput, 105, "x^2-4");
+    Run(202);
+    Set(page::kAnalysis, 147, "X^2-4");
+    auto* list = FindOnPage<tk::ListBox>(app->Notebook(), page::kAnalysis, 153);
+    Run(154);
+    ASSERT_EQ(list->Count, 2);
+    Set(page::kAnalysis, 150, c.from);
+    Set(page::kAnalysis, 152, c.step);
+    Run(c.command);
+    EXPECT_TRUE(ErrorShown()) << c.from << " " << c.step << " " << c.command;
+    EXPECT_EQ(list->Count, 2);
+    EXPECT_EQ(Text(page::kAnalysis, 160), "");
+    ShutdownProgram(std::move(app));
+  }
+}
+
 TEST_F(PageCommandTest, AFunctionANewPictureForgotIsRefusedNotReportedAsFound) {
   Start("key Enter\nwait 300\nkey Enter\n");
   Set(page::kInput, 105, "x^2");
