@@ -217,8 +217,14 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
     plot.ToggleLabels();
     plot.DrawLabels();
   }
-  const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
-  for (auto text = loaded.rbegin(); text != loaded.rend(); ++text) plot.DrawFunction(*text, s.kind);
+  // A loaded curve keeps the colour the file gives it; only the function given is drawn in
+  // the graph colour.
+  p::IntegralMode = s.kind >= 4;
+  p::CurveSet& curves = plot.Curves();
+  const std::vector<f::Text255> loaded = curves.FunctionTexts();
+  for (auto text = loaded.rbegin(); text != loaded.rend(); ++text)
+    if (f::Formula* curve = curves.FormulaAt(curves.FindFunction(*text, s.kind)))
+      plot.DrawFormula(*curve);
   plot.DrawPoints();
   if (a.positional.empty()) return true;
   f::Text255 text = FromUser(a.positional[0]);

@@ -31,7 +31,6 @@ using formula::MathError;
 using platform::Device;
 using toolkit::SchemeColor;
 
-
 // The colour after c in a multi-coloured family: 1, 2, ..., 15, 1, ... (0 is skipped).
 int NextFamilyColour(int c) {
   return ((c + ((c + 1) / 16)) + 1) % 16;
@@ -59,7 +58,11 @@ void PlotView::DrawFunction(const formula::Text255& text, int selector) {
     return;
   }
   IntegralMode = selector >= 4;
-  if (Formula* f = curves_.FormulaAt(curves_.FindFunction(text, selector))) DrawFormula(*f);
+  if (Formula* f = curves_.FormulaAt(curves_.FindFunction(text, selector))) {
+    // The curve keeps this colour in every repaint; its function's other curves keep theirs.
+    f->Colour = curves_.GraphColour();
+    DrawFormula(*f);
+  }
 }
 
 void PlotView::DrawFormula(Formula& f) {

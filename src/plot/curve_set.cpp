@@ -17,9 +17,7 @@ std::unique_ptr<Formula> CurveSet::NewFormula() const {
 
 bool CurveSet::AddFunction(Text255& text) {
   text = formula::StripEnclosingParens(formula::Normalize(text.view()).view());
-  const int known = FindFunction(text, 1);
-  if (known >= 0) {
-    for (int i = known; i < known + 3; ++i) formulas_[i]->Colour = graph_colour_;
+  if (FindFunction(text, 1) >= 0) {
     MathError = false;
     return true;
   }

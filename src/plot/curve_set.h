@@ -21,9 +21,10 @@ class CurveSet {
  public:
   static constexpr std::uint8_t kStartColour = 14;
 
-  // Compiles text as a new function, or recolours the function that has this text already;
-  // text becomes its normalised form. False, with MathError set and nothing changed, when
-  // the text does not compile.
+  // Compiles text as a new function in the graph colour; a function that has this text
+  // already stays as it is (its curves keep the colours they were drawn in). text becomes
+  // its normalised form. False, with MathError set and nothing changed, when the text does
+  // not compile.
   bool AddFunction(Text255& text);
   void ClearFunctions();
   // Takes a stored collection as it is (texts newest first, three formulas per text in the

@@ -134,6 +134,21 @@ TEST_F(CalcPlot, PicturesHardcopiesAndDataFiles) {
   EXPECT_TRUE(PngWritten());
 }
 
+TEST_F(CalcPlot, ALoadedGraphKeepsTheColoursOfItsCurves) {
+  const auto data = dir / "graph.dat";
+  const auto again = dir / "again.dat";
+  ASSERT_EQ(Calc({"plot", "x", "--colour", "12", "--save-data", data.string()}), kOk);
+  ASSERT_EQ(Calc({"plot", "--load-data", data.string(), "--colour", "10", "--save-data",
+                  again.string()}),
+            kOk);
+  const std::string before = Contents(data);
+  const std::string after = Contents(again);
+  ASSERT_EQ(before.size(), after.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+  EXPECT_EQ(differing, 1) << "only the graph colour";
+}
+
 int Word(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
 }

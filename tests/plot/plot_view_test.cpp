@@ -348,19 +348,24 @@ TEST_F(PlotViewTest, AFormulaWithoutConstantsIsDrawnOnceWithFamiliesOn) {
   EXPECT_EQ(CountInView(1, 11, 11, 599, 399), 0);
 }
 
-TEST_F(PlotViewTest, ReAddingOnlyChangesTheColour) {
-  Draw("X^2");
-  EXPECT_TRUE(Near(2, 4, kCurve, 1));
+// Each curve keeps the colour it was drawn in through a full repaint; adding its text
+// again changes no colour.
+TEST_F(PlotViewTest, CurvesOfOneFunctionKeepTheirOwnColours) {
+  Draw("X^2/4", 1);
   plot->SetGraphColour(12 + 16);
-  Text255 again = "(X^2)";
-  ASSERT_TRUE(plot->AddFunction(again));
-  EXPECT_EQ(again, "X^2");
+  Draw("(X^2/4)", 2);
+  plot->SetGraphColour(10);
+  Draw("X^2/4", 3);
   EXPECT_EQ(plot->FormulaCount(), 3);
-  for (const auto& f : plot->Curves().Formulas()) EXPECT_EQ(f->Colour, 12);
+  plot->SetGraphColour(9);
+  Text255 again = "X^2/4";
+  ASSERT_TRUE(plot->AddFunction(again));
   plot->SetCoordinates(Range(-10, -10, 10, 11));
   Repaint();
-  EXPECT_TRUE(Near(2, 4, 12));
-  EXPECT_EQ(CountInView(kCurve, 11, 11, 599, 399), 0);
+  EXPECT_TRUE(Near(4, 4, kCurve));
+  EXPECT_TRUE(Near(4, 2, 12));
+  EXPECT_TRUE(Near(4, 0.5, 10));
+  EXPECT_EQ(CountInView(9, 11, 11, 599, 399), 0);
 }
 
 TEST_F(PlotViewTest, UserPointsAreJoinedInListOrder) {
