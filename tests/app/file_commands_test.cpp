@@ -309,6 +309,21 @@ TEST_F(NewFunctionTest, ANameWithoutALeadingLetterKeepsTheDialogOpen) {
   EXPECT_FALSE(Defined("1g(x)"));
 }
 
+TEST_F(NewFunctionTest, ADefinitionThatCallsItselfThroughAnotherKeepsTheDialogOpen) {
+  Start("wait 300\nkey Enter\n");
+  Type(new_function::kName, "h");
+  Type(new_function::kDefinition, "x");
+  ASSERT_TRUE(PressOk());
+  Type(new_function::kName, "g");
+  Type(new_function::kDefinition, "h(x)+1");
+  ASSERT_TRUE(PressOk());
+  Type(new_function::kName, "h");
+  Type(new_function::kDefinition, "g(x)*2");
+  EXPECT_FALSE(PressOk());
+  EXPECT_FALSE(formula::MathError);
+  EXPECT_EQ(output::EvaluateInput("g(2)", true), formula::Real6(3.0));
+}
+
 TEST_F(NewFunctionTest, AnEmptyDefinitionClosesWithoutDefining) {
   Start("");
   Type(new_function::kName, "h");
