@@ -236,7 +236,9 @@ void PlotView::SetMarksRange(RangeRecord range) {
   picture_valid_ = false;
 }
 
-void PlotView::SetLabelsRange(const RangeRecord& range) {
+// Ordered like the coordinates, so that a system typed right to left still has its labels.
+void PlotView::SetLabelsRange(RangeRecord range) {
+  OrderRange(range);
   if (range == labels_range_) return;
   labels_range_ = range;
   picture_valid_ = false;

@@ -113,7 +113,7 @@ class PlotView : public toolkit::View {
   virtual void DrawPoints();
   virtual void PlotTo(Real6 x, Real6 y, int colour);
   virtual void ZoomWithMouse();
-  virtual void SetLabelsRange(const RangeRecord& range);
+  virtual void SetLabelsRange(RangeRecord range);
   virtual void SetMarksRange(RangeRecord range);
   virtual void SetFamilyRange(int constant, Real6 from, Real6 to, Real6 step);
   virtual void ToggleFamiliesOff();

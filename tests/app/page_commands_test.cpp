@@ -118,6 +118,47 @@ TEST_F(PageCommandTest, CancellingTheCurveDialogDrawsNothingButKeepsRangesAndHis
   EXPECT_EQ(History(page::kInput, 105), std::vector<std::string>{"SIN(X)"});
 }
 
+// A system without width or height has no picture: the drawing is refused before anything
+// changes, the picture itself included.
+TEST_F(PageCommandTest, AnEmptyCoordinateSystemIsRefusedAndChangesNothing) {
+  const std::pair<std::uint16_t, std::uint16_t> equal[] = {{106, 108}, {107, 109}};
+  for (const auto& [min, max] : equal) {
+    Start("key Enter\n");
+    Set(page::kInput, 105, "x^2");
+    Run(202);
+    Set(page::kInput, min, "3");
+    Set(page::kInput, max, "6/2");
+    Set(page::kInput, 110, "-5");
+    Run(143);
+    EXPECT_TRUE(ErrorShown()) << min;
+    EXPECT_EQ(Plot().Coords(),
+              (plot::RangeRecord{-10.0, -10.0, 10.0, 10.0, Plot().ScaleX(), Plot().ScaleY()}));
+    EXPECT_EQ(Plot().FormulaCount(), 3) << "not a new picture";
+    plot::RangeRecord marks;
+    Plot().GetMarksRange(marks);
+    EXPECT_EQ(marks.minx, -10.0);
+    EXPECT_EQ(app->Notebook().ShownPage(), app->Notebook().FindPage(page::kInput));
+    ShutdownProgram(std::move(app));
+  }
+}
+
+// A system typed from right to left is ordered, its label and mark ranges with it.
+TEST_F(PageCommandTest, AReversedSystemOrdersItsLabelsAndMarksToo) {
+  Start("wait 200\nkey Alt+O\n");
+  Set(page::kInput, 105, "x");
+  for (const auto& [field, text] :
+       {std::pair{106, "10"}, {108, "-10"}, {116, "10"}, {118, "-10"}, {110, "10"}, {112, "-10"}})
+    Set(page::kInput, static_cast<std::uint16_t>(field), text);
+  Run(142);
+  EXPECT_EQ(Plot().Coords().minx, -10.0);
+  plot::RangeRecord labels, marks;
+  Plot().GetLabelsRange(labels);
+  Plot().GetMarksRange(marks);
+  EXPECT_EQ(labels.minx, -10.0);
+  EXPECT_EQ(labels.maxx, 10.0);
+  EXPECT_EQ(marks.minx, -10.0);
+}
+
 TEST_F(PageCommandTest, AWrongFunctionShowsTheBoxWithoutTheDialog) {
   Start("key Enter\n");
   Set(page::kInput, 105, "2x");

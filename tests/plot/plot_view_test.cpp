@@ -189,11 +189,16 @@ TEST_F(PlotViewTest, MarksAndLabelsInvalidateThePictureOnlyWhenChanged) {
   plot->Draw();
   EXPECT_EQ(At(plot->ScreenX(1.0), 199), 0);
   EXPECT_EQ(At(plot->ScreenX(2.0), 199), kMarks);
-  plot->SetLabelsRange(Range(10, 10, -10, -10, 2, 2));  // not ordered
+  const int axis = CountInView(kMarks, 11, 205, 599, 215);
+  plot->SetLabelsRange(Range(10, 10, -10, -10, 2, 2));  // ordered, so that they show
   RangeRecord labels;
   plot->GetLabelsRange(labels);
-  EXPECT_EQ(labels.minx, Real6(10.0));
+  EXPECT_EQ(labels.minx, Real6(-10.0));
+  EXPECT_EQ(labels.maxy, Real6(10.0));
   EXPECT_FALSE(plot->PictureValid());
+  plot->ToggleLabels();
+  plot->Draw();
+  EXPECT_GT(CountInView(kMarks, 11, 205, 599, 215), axis + 50);
 }
 
 TEST(PlotLabels, CutAfterTheSecondDecimal) {
@@ -441,6 +446,22 @@ TEST_F(ZoomTest, ARightClickAtEitherStageChangesNothing) {
     EXPECT_EQ(r.minx, Real6(-10.0));
     EXPECT_EQ(r.maxy, Real6(10.0));
     EXPECT_EQ(ViewPixels(), before) << "the display and the lines are gone again";
+  }
+}
+
+// Two clicks on one pixel span no rectangle: the system and the drawing range stay.
+TEST_F(ZoomTest, ARectangleWithoutWidthOrHeightChangesNothing) {
+  const std::string a = Screen(100, 300);
+  for (const std::string& b : {a, Screen(400, 300), Screen(100, 120)}) {
+    RunScript("press " + a + "\nwait 300\nmove " + b + "\nrelease\nwait 300\nclick " + b +
+              "\nwait 300\n");
+    EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{PlotView::kCommand}) << "zoomed";
+    app->seen.clear();
+    EXPECT_EQ(Coordinates().minx, Real6(-10.0)) << b;
+    EXPECT_EQ(Coordinates().maxy, Real6(10.0)) << b;
+    EXPECT_EQ(plot->DrawRange().minx, Real6(-10.0)) << b;
+    EXPECT_EQ(plot->DrawRange().maxx, Real6(10.0)) << b;
+    EXPECT_EQ(plot->DrawRange().miny, Real6(-10.0)) << b;
   }
 }
 
