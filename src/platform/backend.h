@@ -14,6 +14,8 @@ class InputSink {
   virtual void KeyPressed(std::uint8_t first, std::uint8_t second, bool repeat) = 0;
   virtual void PointerMoved(int x, int y) = 0;   // framebuffer pixels
   virtual void ButtonsChanged(int buttons) = 0;  // bit 0 left, bit 1 right
+  // The wheel turned by notches: positive towards the user (down a view), negative away.
+  virtual void WheelTurned(int notches) = 0;
   virtual void QuitRequested() = 0;
   // For pacing scripted input like a person's: the program has read every key, and has
   // polled the mouse since the last button change.

@@ -381,6 +381,7 @@ void Application::Run() {
   bool polled = true;
   QuitGate quit;
   while (!event.EndModal) {
+    Windowing().WheelWindow = Active;
     if (!polled) PollForInput();
     polled = false;
     Idle();
@@ -409,6 +410,7 @@ void Application::ExecModal(Window& dialog) {
   Windowing().App = this;
   // A dialog opened from within a step takes its own steps from the live devices.
   FollowLivePointer();
+  WheelScope wheel(&dialog);
   QuitGate quit;
   while (!event.EndModal) {
     PollForInput();

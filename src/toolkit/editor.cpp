@@ -715,8 +715,17 @@ bool Editor::ScrollClick() {
   return true;
 }
 
+void Editor::ShowOffset() {
+  if (editing_) {
+    CursorPos = VOffset * LineWidth + HOffset;
+    PlaceCursor(CursorPos);
+  }
+  DrawRows(VOffset * LineWidth, kToEnd);
+}
+
 void Editor::Edit() {
   auto& event = Event();
+  editing_ = true;
   FollowLivePointer();
   platform::WaitMs(200);
   PlaceCursor(CursorPos);
@@ -762,6 +771,7 @@ void Editor::Edit() {
     }
   }
   DrawCursor(SchemeColor(scheme::kEditorBkg));
+  editing_ = false;
   if (handBack) {
     // The window gets the click in its next step.
     HandBackClick(clickX, clickY, 1);
@@ -869,9 +879,14 @@ void ComboBox::ChooseFromList() {
          event.PendingCommand != command::kComboChosen) {
     PollMouse();
     if (event.MouseButtons & 2) break;
-    if (!(event.MouseButtons & 1)) continue;
+    const platform::WheelTurn turn = platform::TakeWheel();
+    const int wheelX = turn.x - vp.x1, wheelY = turn.y - vp.y1;
+    if (turn.notches != 0 && DropList->X1 <= wheelX && wheelX <= DropList->X2 &&
+        DropList->Y1 <= wheelY && wheelY <= DropList->Y2)
+      DropList->TurnWheel(turn.notches);
     event.MouseX -= vp.x1;
     event.MouseY -= vp.y1;
+    if (!(event.MouseButtons & 1)) continue;
     event.KeyCode = 0;
     // The drop button toggles: a new press on it closes the list.
     if (SideButton && SideButton->IsHit() && TakeNewPress()) break;

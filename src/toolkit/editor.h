@@ -136,8 +136,11 @@ class Editor : public Scroller {
   void ForSideButton(F f) {
     if (SideButton) f(*SideButton);
   }
+  // While the editor is edited, its cursor follows the rows as the scroll arrows move it.
+  void ShowOffset() override;
 
  private:
+  bool editing_ = false;
   // How the loaded file was written, so that saving keeps it.
   bool fileUtf8_ = false;
   bool fileCrLf_ = false;

@@ -49,10 +49,56 @@ void PollMouse() {
   if (m.buttons == 0) Windowing().PressUsed = false;
 }
 
+namespace {
+
+bool Contains(const View& view, int x, int y) {
+  return view.X1 <= x && x <= view.X2 && view.Y1 <= y && y <= view.Y2;
+}
+
+// The innermost view at (x, y) in the group's client coordinates that scrolls takes the
+// notches; one that does not leaves them to the views around it.
+bool TurnWheelIn(Group& group, int x, int y, int notches) {
+  const ViewList& children = group.Children();
+  for (int i = children.Count() - 1; i >= 0; --i) {
+    View* child = children.At(i);
+    if (!child->Enabled || !Contains(*child, x, y)) continue;
+    auto* inner = dynamic_cast<Group*>(child);
+    if ((inner && TurnWheelIn(*inner, x, y, notches)) || child->TurnWheel(notches)) return true;
+  }
+  return false;
+}
+
+// Where the pointer was when the wheel turned: it may have moved since the last poll.
+void TurnWheelUnderPointer(const platform::WheelTurn& turn) {
+  Group* window = Windowing().WheelWindow;
+  const int px = turn.x, py = turn.y;
+  if (!window || !Contains(*window, px, py)) return;
+  const Insets insets = window->ClientInsets();
+  const int left = window->X1 + insets.left, top = window->Y1 + insets.top;
+  ViewportKept viewport;
+  CommandsKept commands;
+  SetViewport(left, top, window->X2 - insets.right, window->Y2 - insets.bottom);
+  TurnWheelIn(*window, px - left, py - top, turn.notches);
+}
+
+}  // namespace
+
+WheelScope::WheelScope(Group* window) : saved_(Windowing().WheelWindow) {
+  Windowing().WheelWindow = window;
+}
+
+WheelScope::~WheelScope() {
+  Windowing().WheelWindow = saved_;
+}
+
 void PollForInput() {
   PollMouse();
   auto& event = Event();
   auto& w = Windowing();
+  if (!w.InStep) {
+    if (const platform::WheelTurn turn = platform::TakeWheel(); turn.notches != 0)
+      TurnWheelUnderPointer(turn);
+  }
   if (w.InStep || event.MouseButtons == 0) return;
   if (w.PressUsed && w.UsedPress == w.LastPresses) {
     event.MouseButtons = 0;

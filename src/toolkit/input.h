@@ -8,6 +8,7 @@
 
 namespace vdx::toolkit {
 
+class Group;
 class View;
 
 // Hides the pointer while a routine draws; shows it again with status reading selected.
@@ -25,6 +26,20 @@ void PollMouse();
 // PollMouse for the loops that wait for the next input: a press shows once, a held button
 // after that as none, so a control reports its command once per press.
 void PollForInput();
+// Between input steps, PollForInput also hands the wheel's notches to the innermost view
+// under the pointer that scrolls, in the window WheelWindow names (dropping them without
+// one). A scope names that window for as long as it lives.
+class WheelScope {
+ public:
+  explicit WheelScope(Group* window);
+  ~WheelScope();
+  WheelScope(const WheelScope&) = delete;
+  WheelScope& operator=(const WheelScope&) = delete;
+
+ private:
+  Group* saved_;
+};
+
 // The control pressed now repeats while the button is held: the held press shows again.
 void RepeatWhileHeld();
 // After PollMouse: true when the held press is one PollForInput has not reported yet; it is

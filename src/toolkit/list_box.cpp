@@ -242,6 +242,11 @@ void ListBox::ScrollTo(int offset) {
   DrawEntries();
 }
 
+void ListBox::ShowOffset() {
+  TopNode = NodeAt(VOffset);
+  DrawEntries();
+}
+
 bool ListBox::EnterOpens(const StringNode&) {
   return false;
 }

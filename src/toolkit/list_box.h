@@ -97,6 +97,7 @@ class ListBox : public Scroller {
   // A click on a scroll control scrolls and reports no command; false for a click elsewhere.
   bool ScrollByControl();
   void ScrollTo(int offset);
+  void ShowOffset() override;
 };
 
 }  // namespace vdx::toolkit

@@ -49,6 +49,9 @@ class View : public Streamable {
   virtual void Select();
   virtual void SetTag(std::uint16_t number);
   void Store(ObjectStream& stream) const override;
+  // Scrolls by the mouse wheel's notches (positive: down); false for a view that does not
+  // scroll, whose owner may.
+  virtual bool TurnWheel(int /*notches*/) { return false; }
 
   // Draws when DrawNow is set, with the pointer hidden.
   void DrawIfNow();

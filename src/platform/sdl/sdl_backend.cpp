@@ -229,6 +229,14 @@ struct SdlBackend::Impl {
         sink.ButtonsChanged(buttons);
         return true;
       }
+      case SDL_MOUSEWHEEL: {
+        // SDL counts away from the user as positive, unless the system flips the wheel.
+        const int away =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (away == 0) return false;
+        sink.WheelTurned(-away);
+        return true;
+      }
       case SDL_KEYDOWN: {
         swallowText = false;
         repeating = event.key.repeat != 0;
