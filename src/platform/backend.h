@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace vdx::platform {
 
@@ -39,6 +41,9 @@ class Backend {
   // the services clamp the position they report either way.
   virtual void ConfinePointer(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
   virtual void SetPointerVisible(bool visible) = 0;
+  // The desktop's clipboard, as UTF-8 text; a backend without a desktop has none.
+  virtual void PutClipboardText(const std::string& /*utf8*/) {}
+  virtual std::optional<std::string> ClipboardText() { return std::nullopt; }
 };
 
 }  // namespace vdx::platform

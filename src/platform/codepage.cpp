@@ -79,14 +79,36 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  std::string out;
+namespace {
+
+// Every character that converts, in order; false as soon as one does not.
+template <class OnByte>
+bool ConvertUtf8(std::string_view utf8, OnByte on_byte) {
+  bool all = true;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    if (auto c = DecodeUtf8(utf8, pos)) {
-      if (auto b = UnicodeToCp437(*c)) out.push_back(static_cast<char>(*b));
+    const auto c = DecodeUtf8(utf8, pos);
+    const auto b = c ? UnicodeToCp437(*c) : std::nullopt;
+    if (b) {
+      on_byte(static_cast<char>(*b));
+    } else {
+      all = false;
     }
   }
+  return all;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  ConvertUtf8(utf8, [&](char b) { out.push_back(b); });
+  return out;
+}
+
+std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8) {
+  std::string out;
+  if (!ConvertUtf8(utf8, [&](char b) { out.push_back(b); })) return std::nullopt;
   return out;
 }
 

@@ -203,6 +203,14 @@ bool MouseInRect(int x1, int y1, int x2, int y2) {
   return x1 < m.x && m.x < x2 && y1 < m.y && m.y < y2;
 }
 
+void PutDesktopText(const std::string& utf8) {
+  State().backend->PutClipboardText(utf8);
+}
+
+std::optional<std::string> DesktopText() {
+  return State().backend->ClipboardText();
+}
+
 WheelTurn TakeWheel() {
   return std::exchange(State().wheel, WheelTurn{});
 }

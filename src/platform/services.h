@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/backend.h"
 
@@ -49,6 +51,10 @@ struct WheelTurn {
   int x = 0, y = 0;
 };
 WheelTurn TakeWheel();
+
+// The desktop's clipboard (UTF-8); none without a desktop.
+void PutDesktopText(const std::string& utf8);
+std::optional<std::string> DesktopText();
 
 // Keyboard: code page 437 bytes; an extended key is 0 then its scan code.
 bool KeyWaiting();

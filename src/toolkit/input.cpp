@@ -1,6 +1,7 @@
 #include "input.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/services.h"
 #include "toolkit_state.h"
@@ -55,33 +56,31 @@ bool Contains(const View& view, int x, int y) {
   return view.X1 <= x && x <= view.X2 && view.Y1 <= y && y <= view.Y2;
 }
 
-// The innermost view at (x, y) in the group's client coordinates that scrolls takes the
-// notches; one that does not leaves them to the views around it.
-bool TurnWheelIn(Group& group, int x, int y, int notches) {
+// The innermost view at (x, y) in the group's client coordinates that takes it; one that
+// does not leaves it to the views around it.
+bool OfferIn(Group& group, int x, int y, const std::function<bool(View&)>& take) {
   const ViewList& children = group.Children();
   for (int i = children.Count() - 1; i >= 0; --i) {
     View* child = children.At(i);
     if (!child->Enabled || !Contains(*child, x, y)) continue;
     auto* inner = dynamic_cast<Group*>(child);
-    if ((inner && TurnWheelIn(*inner, x, y, notches)) || child->TurnWheel(notches)) return true;
+    if ((inner && OfferIn(*inner, x, y, take)) || take(*child)) return true;
   }
   return false;
 }
 
-// Where the pointer was when the wheel turned: it may have moved since the last poll.
-void TurnWheelUnderPointer(const platform::WheelTurn& turn) {
+}  // namespace
+
+bool OfferToViewAt(int screenX, int screenY, const std::function<bool(View&)>& take) {
   Group* window = Windowing().WheelWindow;
-  const int px = turn.x, py = turn.y;
-  if (!window || !Contains(*window, px, py)) return;
+  if (!window || !Contains(*window, screenX, screenY)) return false;
   const Insets insets = window->ClientInsets();
   const int left = window->X1 + insets.left, top = window->Y1 + insets.top;
   ViewportKept viewport;
   CommandsKept commands;
   SetViewport(left, top, window->X2 - insets.right, window->Y2 - insets.bottom);
-  TurnWheelIn(*window, px - left, py - top, turn.notches);
+  return OfferIn(*window, screenX - left, screenY - top, take);
 }
-
-}  // namespace
 
 WheelScope::WheelScope(Group* window) : saved_(Windowing().WheelWindow) {
   Windowing().WheelWindow = window;
@@ -96,8 +95,9 @@ void PollForInput() {
   auto& event = Event();
   auto& w = Windowing();
   if (!w.InStep) {
+    // Where the pointer was when the wheel turned: it may have moved since the last poll.
     if (const platform::WheelTurn turn = platform::TakeWheel(); turn.notches != 0)
-      TurnWheelUnderPointer(turn);
+      OfferToViewAt(turn.x, turn.y, [&](View& view) { return view.TurnWheel(turn.notches); });
   }
   if (w.InStep || event.MouseButtons == 0) return;
   if (w.PressUsed && w.UsedPress == w.LastPresses) {

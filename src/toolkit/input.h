@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "colour_scheme.h"
@@ -39,6 +40,11 @@ class WheelScope {
  private:
   Group* saved_;
 };
+
+// Offers something to the innermost view at a screen point of the window WheelWindow names,
+// then to the views around it, until take accepts; drawing goes to that window's client
+// area. False when none took it.
+bool OfferToViewAt(int screenX, int screenY, const std::function<bool(View&)>& take);
 
 // The control pressed now repeats while the button is held: the held press shows again.
 void RepeatWhileHeld();

@@ -72,6 +72,8 @@ class ListBox : public Scroller {
   virtual void DrawEntries();
   virtual void DrawEntryText(int x, int y, std::string_view text);
   virtual void ClickEntry();
+  // Every entry, in order.
+  bool CopyAll() override;
   // Keyboard selection ends after Enter unless this says the entry opened something new (the
   // file list's directories).
   virtual bool EnterOpens(const StringNode& node);

@@ -52,6 +52,8 @@ class View : public Streamable {
   // Scrolls by the mouse wheel's notches (positive: down); false for a view that does not
   // scroll, whose owner may.
   virtual bool TurnWheel(int /*notches*/) { return false; }
+  // Puts all its text on the clipboard (Ctrl+C); false for a view without text to copy.
+  virtual bool CopyAll() { return false; }
 
   // Draws when DrawNow is set, with the pointer hidden.
   void DrawIfNow();

@@ -347,6 +347,19 @@ void SdlBackend::SetPointerVisible(bool visible) {
   impl_->pointerVisible = visible;
 }
 
+void SdlBackend::PutClipboardText(const std::string& utf8) {
+  SDL_SetClipboardText(utf8.c_str());
+}
+
+std::optional<std::string> SdlBackend::ClipboardText() {
+  if (!SDL_HasClipboardText()) return std::nullopt;
+  char* text = SDL_GetClipboardText();
+  if (!text) return std::nullopt;
+  std::string copy(text);
+  SDL_free(text);
+  return copy;
+}
+
 int SdlBackend::Scale() const {
   return impl_->scale;
 }
