@@ -376,6 +376,7 @@ StepInput Application::WaitingInput() {
 
 void Application::Run() {
   auto& event = Event();
+  Windowing().WheelWindow = Active;
   PollForInput();
   // The first pass works on the position just remembered: a press it showed is not lost.
   bool polled = true;
