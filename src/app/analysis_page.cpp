@@ -165,11 +165,13 @@ void OnAnalysisField(MainApplication& app) {
   ValidateField(app.Notebook(), page::kAnalysis, tk::Event().Command, true);
 }
 
-// Errors inside the analysis are not reported: the list shows what was found.
+// Errors inside the analysis are not reported: the list shows what was found. An analysis
+// that needs a formula that did not compile is refused with the error box, the list kept.
 void OnListAnalysis(MainApplication& app) {
   tk::Event().DrawNow = false;
   const plot::AnalysisRequest request =
       ReadSettings(app, static_cast<plot::AnalysisKind>(tk::Event().Command));
+  if (plot::ReadsAFailedFormula(app.Plot().Curves(), request)) formula::MathError = true;
   if (formula::MathError) {
     app.ShowInputError();
   } else if (auto* list =

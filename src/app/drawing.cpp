@@ -119,7 +119,7 @@ void OnDrawGraph(MainApplication& app) {
   app.Notebook().ShowPage(page::kGraph);
   if (!plot.FamiliesOff()) ApplyFamilies(app.Notebook(), plot);
   fieldError = TakeError() || fieldError;
-  plot.DrawFunction(*text, plot::WhichFunction);
+  plot.DrawInGraphColour(*text, plot::WhichFunction);
   MathError = MathError || fieldError;
 }
 

@@ -130,6 +130,10 @@ class PlotView : public toolkit::View {
   virtual void GetMarksRange(RangeRecord& range) const;
   virtual void GetDrawRange(RangeRecord& range) const;
 
+  // DrawFunction for the user's drawing command: the curve takes the graph colour and keeps
+  // it in every repaint; the function's other curves keep theirs.
+  void DrawInGraphColour(const formula::Text255& text, int selector);
+
   // The work budget: a new picture (Draw) starts it afresh; a page starts each command that
   // draws with ResetWork() and tells the user when WorkExhausted() is on afterwards.
   void ResetWork();

@@ -76,7 +76,7 @@ class PlotViewTest : public toolkit::UiTest {
   void Draw(const std::string& text, int selector = 1) {
     Text255 t = text;
     ASSERT_TRUE(plot->AddFunction(t)) << text;
-    plot->DrawFunction(t, selector);
+    plot->DrawInGraphColour(t, selector);
   }
 
   static RangeRecord Range(double minx, double miny, double maxx, double maxy, double sx = 1,
@@ -264,6 +264,20 @@ TEST_F(PlotViewTest, LnIsDrawnOnlyRightOfTheYAxis) {
   EXPECT_EQ(CountInView(kCurve, 11, 11, 307, 399), 0);
   for (double x : {0.1, 0.5, 1.0, 3.0, 9.0}) EXPECT_TRUE(Near(x, std::log(x), kCurve)) << x;
   EXPECT_TRUE(plot->PictureValid());
+}
+
+// f' of this function fits 255 characters, f'' does not.
+TEST_F(PlotViewTest, AFormulaThatDidNotCompileDrawsNothingAndIsAnInputError) {
+  for (const int selector : {3, 6}) {
+    formula::MathError = false;
+    Draw("SIN(X)/COT(X)/SQR(X)", selector);
+    EXPECT_TRUE(formula::MathError) << selector;
+    EXPECT_EQ(CountInView(kCurve, 11, 11, 599, 399), 0) << selector;
+  }
+  formula::MathError = false;
+  Draw("SIN(X)/COT(X)/SQR(X)", 2);
+  EXPECT_FALSE(formula::MathError);
+  EXPECT_GT(CountInView(kCurve, 11, 11, 599, 399), 0);
 }
 
 TEST_F(PlotViewTest, IntegralCurveOfTwoXFollowsTheParabola) {
