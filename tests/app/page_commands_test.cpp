@@ -45,6 +45,14 @@ class PageCommandTest : public ProgramTest {
     return texts;
   }
   plot::PlotView& Plot() { return app->Plot(); }
+  // x^2-4 compiled and chosen on the analysis page; its zeros in the result list.
+  tk::ListBox* ZerosOfXSquaredMinus4() {
+    Set(page::kInput, 105, "x^2-4");
+    Run(202);
+    Set(page::kAnalysis, 147, "X^2-4");
+    Run(154);
+    return FindOnPage<tk::ListBox>(app->Notebook(), page::kAnalysis, 153);
+  }
 };
 
 TEST_F(PageCommandTest, AConfirmedCornerIsCopiedIntoTheCompleteColumns) {
@@ -335,11 +343,7 @@ TEST_F(PageCommandTest, IntegralsFillTheFixedFieldsAndTheSymmetryBoxes) {
 
 TEST_F(PageCommandTest, ListAnalysesReplaceTheListAndRefuseBadSettings) {
   Start("key Enter\n");
-  Set(page::kInput, 105, "x^2-4");
-  Run(202);
-  Set(page::kAnalysis, 147, "X^2-4");
-  auto* list = FindOnPage<tk::ListBox>(app->Notebook(), page::kAnalysis, 153);
-  Run(154);
+  tk::ListBox* list = ZerosOfXSquaredMinus4();
   EXPECT_EQ(list->Count, 2);
   Run(154);
   EXPECT_EQ(list->Count, 2) << "emptied before writing";
@@ -358,11 +362,7 @@ TEST_F(PageCommandTest, ARefusedScanShowsTheBoxAndKeepsTheList) {
                {"-10", "-0.5", 155}, {"-3e7", "0.1", 158}, {"-3e7", "0.1", 159}};
   for (const auto& c : cases) {
     Start("key Enter\n");
-    Set(page::kInput, 105, "x^2-4");
-    Run(202);
-    Set(page::kAnalysis, 147, "X^2-4");
-    auto* list = FindOnPage<tk::ListBox>(app->Notebook(), page::kAnalysis, 153);
-    Run(154);
+    tk::ListBox* list = ZerosOfXSquaredMinus4();
     ASSERT_EQ(list->Count, 2);
     Set(page::kAnalysis, 150, c.from);
     Set(page::kAnalysis, 152, c.step);

@@ -10,27 +10,13 @@ for tool in Xvfb xdotool xclip; do
   command -v $tool >/dev/null || { echo "no $tool"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-export LANG=C.UTF-8
+source "$(dirname "$0")/xvfb_session.sh" 1024x768
 
 # As in the window smoke test: no leak check for what SDL's X11 libraries keep at exit.
 (cd "$work" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
   exec "$program" --no-intro --scale 1 >"$work/program.log" 2>&1) &
-program_pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$program_pid" | head -1)
+probe_pid=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$probe_pid" | head -1)
 xdotool windowfocus --sync "$wid"
 sleep 1
 status=0
@@ -66,9 +52,9 @@ if [[ $pixel != "FFFF55" ]]; then
 fi
 
 xdotool mousemove --window "$wid" 630 8 click 1
-timeout 10 tail --pid="$program_pid" -f /dev/null || { echo "the close box did not end the program"; status=1; }
+timeout 10 tail --pid="$probe_pid" -f /dev/null || { echo "the close box did not end the program"; status=1; }
 code=0
-wait "$program_pid" || code=$?
-program_pid=""
+wait "$probe_pid" || code=$?
+probe_pid=""
 if (( code != 0 )); then echo "the program ended with $code"; cat "$work/program.log"; status=1; fi
 exit $status
