@@ -12,12 +12,7 @@ done
 
 source "$(dirname "$0")/xvfb_session.sh" 1024x768
 
-# As in the window smoke test: no leak check for what SDL's X11 libraries keep at exit.
-(cd "$work" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-  exec "$program" --no-intro --scale 1 >"$work/program.log" 2>&1) &
-probe_pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$probe_pid" | head -1)
-xdotool windowfocus --sync "$wid"
+start_program "$program"
 sleep 1
 status=0
 
@@ -43,18 +38,6 @@ for k in alt+r alt+o; do
   xdotool key "$k"
 done
 sleep 1.5
-import -window "$wid" "$work/graph.png" 2>/dev/null || true
-pixel=$(convert "$work/graph.png" -format '%[hex:p{318,322}]' info: 2>/dev/null || true)
-if [[ $pixel != "FFFF55" ]]; then
-  echo "the vertex of the pasted x^2-4 is '$pixel', not yellow"; status=1
-  cp "$work/graph.png" "${TMPDIR:-/tmp}/vorlandix-clipboard.png" 2>/dev/null &&
-    echo "window: ${TMPDIR:-/tmp}/vorlandix-clipboard.png"
-fi
-
-xdotool mousemove --window "$wid" 630 8 click 1
-timeout 10 tail --pid="$probe_pid" -f /dev/null || { echo "the close box did not end the program"; status=1; }
-code=0
-wait "$probe_pid" || code=$?
-probe_pid=""
-if (( code != 0 )); then echo "the program ended with $code"; cat "$work/program.log"; status=1; fi
+vertex_is_yellow "the pasted x^2-4" vorlandix-clipboard || status=1
+close_program || status=1
 exit $status
