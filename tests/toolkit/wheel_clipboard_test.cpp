@@ -65,6 +65,18 @@ TEST_F(DesktopTest, TheWheelScrollsTheListUnderThePointerThreeRowsANotch) {
   EXPECT_TRUE(app->Commands().empty()) << "the wheel presses nothing";
 }
 
+TEST_F(DesktopTest, TheWheelScrollsAnOpenComboBoxList) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= 30; ++i) texts.push_back("f" + std::to_string(i));
+  auto* combo =
+      Add(std::make_unique<ComboBox>(300, 10, 500, 0, 1, 40, NewStringList(texts, 0, 29, 40)));
+  Show();
+  RunScript("click " + At(493, 17) + "\nwait 300\nwheel " + Over(*combo->DropList) +
+            " 2\nwait 300\nwheel " + At(100, 300) + " 1\nwait 300\nkey Esc\n");
+  EXPECT_EQ(combo->DropList->VOffset, 6) << "the wheel beside the open list does nothing";
+  EXPECT_EQ(list->VOffset, 0);
+}
+
 TEST_F(DesktopTest, NoWindowTakesTheWheelWhileABoxLiesOverIt) {
   Install("wheel " + Over(*list) + " 2\nwait 100\n");
   {
