@@ -17,6 +17,7 @@
 #include "output/pcx.h"
 #include "output/printer_output.h"
 #include "output/printer_settings.h"
+#include "output/report_header.h"
 #include "output/write_analysis.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
@@ -62,22 +63,13 @@ plot::ScreenRect GraphOnScreen(MainApplication& app) {
 }
 
 std::vector<formula::Text255> ReportHeader(MainApplication& app,
-                                           const plot::AnalysisRequest& request,
-                                           const formula::Text255& heading) {
-  const auto text = [&](std::uint16_t command) {
-    return formula::Text255(FieldText(app.Notebook(), page::kAnalysis, command));
-  };
-  std::vector<formula::Text255> lines = {
-      formula::Text255("Kurvendiskussion der Funktion y=") + heading.view(),
-      formula::Text255("im Bereich von x=") + plot::FixedText(request.From, 8, 4).view() +
-          " bis x=" + plot::FixedText(request.To, 8, 4).view(),
-      "", ""};
-  if (request.Selection == plot::kSelectF) {
-    lines.push_back(formula::Text255("f'(x) =") + text(analysis::kFirstDerivative).view());
-    lines.push_back(formula::Text255("f''(x)=") + text(analysis::kSecondDerivative).view());
+                                           const plot::AnalysisRequest& request) {
+  output::CurveTexts texts;
+  for (std::uint16_t n = 0; n < texts.size(); ++n) {
+    texts[n] = formula::Text255(FieldText(app.Notebook(), page::kAnalysis,
+                                          static_cast<std::uint16_t>(analysis::kFunction + n)));
   }
-  lines.insert(lines.end(), {"", ""});
-  return lines;
+  return output::ReportHeaderLines(texts, request.Selection, request.From, request.To);
 }
 
 bool PrintHeader(MainApplication& app, const std::vector<formula::Text255>& lines) {
@@ -119,8 +111,7 @@ output::HardcopyResult PrintGraph(int type, const plot::ScreenRect& r,
 }  // namespace
 
 void OnLoadHelpText(MainApplication& app) {
-  const std::string name = output::RunFileDialog("Text laden", "*.txt", Globals().StartDirectory,
-                                                 "*.txt", output::FileMode::kLoad);
+  const std::string name = AskFileName("Text laden", "*.txt", output::FileMode::kLoad);
   if (!output::WithoutBlanks(name).empty()) {
     tk::Event().DrawNow = true;
     if (auto* viewer = FindOnPage<tk::Editor>(app.Notebook(), page::kHelp, help::kViewer))
@@ -160,7 +151,7 @@ void OnPrintReport(MainApplication& app) {
   const formula::Text255 heading(FieldText(app.Notebook(), page::kAnalysis, selected));
   // The header job and the sections' jobs come out of the printer as one printout.
   platform::PrinterDocument document(output::PrinterPort());
-  if (!PrintHeader(app, ReportHeader(app, request, heading))) {
+  if (!PrintHeader(app, ReportHeader(app, request))) {
     output::ShowPrinterUnavailable();
     return;
   }
@@ -185,8 +176,7 @@ void OnPrintGraph(MainApplication& app) {
 
 void OnSaveGraphPicture(MainApplication& app) {
   app.Notebook().ShowPage(page::kGraph);
-  const std::string name = output::RunFileDialog(
-      "Bild speichern", "*.pcx", Globals().StartDirectory, "*.pcx", output::FileMode::kSave);
+  const std::string name = AskFileName("Bild speichern", "*.pcx", output::FileMode::kSave);
   if (!output::WithoutBlanks(name).empty()) {
     const std::string completed = output::CompleteFileName(name, ".PCX");
     const plot::ScreenRect r = GraphOnScreen(app);

@@ -81,19 +81,17 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 
 namespace {
 
-// Every character that converts, in order; false as soon as one does not.
-template <class OnByte>
-bool ConvertUtf8(std::string_view utf8, OnByte on_byte) {
+// Each character in order, as its byte or nullopt where code page 437 lacks it or a byte is
+// malformed; false when any was nullopt.
+template <class OnChar>
+bool ConvertUtf8(std::string_view utf8, OnChar on_char) {
   bool all = true;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     const auto c = DecodeUtf8(utf8, pos);
     const auto b = c ? UnicodeToCp437(*c) : std::nullopt;
-    if (b) {
-      on_byte(static_cast<char>(*b));
-    } else {
-      all = false;
-    }
+    all = all && b.has_value();
+    on_char(b ? std::optional<char>(static_cast<char>(*b)) : std::nullopt);
   }
   return all;
 }
@@ -102,13 +100,24 @@ bool ConvertUtf8(std::string_view utf8, OnByte on_byte) {
 
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
-  ConvertUtf8(utf8, [&](char b) { out.push_back(b); });
+  ConvertUtf8(utf8, [&](std::optional<char> b) {
+    if (b) out.push_back(*b);
+  });
+  return out;
+}
+
+std::string Utf8ToCp437Shown(std::string_view utf8) {
+  std::string out;
+  ConvertUtf8(utf8, [&](std::optional<char> b) { out.push_back(b.value_or('?')); });
   return out;
 }
 
 std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8) {
   std::string out;
-  if (!ConvertUtf8(utf8, [&](char b) { out.push_back(b); })) return std::nullopt;
+  const bool all = ConvertUtf8(utf8, [&](std::optional<char> b) {
+    if (b) out.push_back(*b);
+  });
+  if (!all) return std::nullopt;
   return out;
 }
 
