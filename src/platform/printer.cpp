@@ -11,6 +11,8 @@
 #include <cctype>
 #include <csignal>
 
+#include "platform/files.h"
+
 extern char** environ;
 
 namespace vdx::platform {
@@ -36,8 +38,8 @@ int PortNumber(std::string_view name) {
 }
 
 // Without O_NONBLOCK the open of a spool file that is a pipe nobody reads would wait for
-// ever; a reader that goes away later fails the job (SIGPIPE is ignored) instead of ending
-// the program.
+// ever; a reader that goes away later, or a spool file that reaches the file-size limit,
+// fails the job (SIGPIPE and SIGXFSZ are ignored) instead of ending the program.
 std::FILE* OpenForAppending(const std::string& file) {
   const int fd =
       open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -50,6 +52,7 @@ std::FILE* OpenForAppending(const std::string& file) {
     return nullptr;
   }
   std::signal(SIGPIPE, SIG_IGN);
+  IgnoreFileSizeSignal();
   return stream;
 }
 
@@ -94,14 +97,16 @@ bool PrinterJob::Open(std::string_view portName) {
   for (const auto& arg : target.command) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   // A spool command that ends early must fail the job, not kill the program: ignore
-  // SIGPIPE here, and give the command its default handling back.
+  // SIGPIPE here, and give the command the default handling of it and of SIGXFSZ, which
+  // the program's saves ignore.
   std::signal(SIGPIPE, SIG_IGN);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t pipe_signal;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
