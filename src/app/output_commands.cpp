@@ -143,10 +143,12 @@ void OnIntegrateOption(MainApplication& app) {
   const std::string code = OptionsText(app, options::kCode);
   if (name.empty() || code.empty()) return;
   if (!app.Codes) app.Codes = std::make_unique<tk::PrinterCodes>();
-  if (!app.Codes->Lookup(name).empty())
+  if (!app.Codes->Lookup(name).empty()) {
     app.Codes->Change(name, code);
-  else
-    app.Codes->Add(name, code);
+  } else if (!app.Codes->Add(name, code)) {
+    formula::MathError = true;  // a file of more codes could not be read again
+    return;
+  }
   auto* list = FindOnPage<tk::ListBox>(app.Notebook(), page::kOptions, options::kCodeList);
   if (list) AddUnlisted(*list, name);
 }

@@ -31,7 +31,6 @@ using formula::MathError;
 using platform::Device;
 using toolkit::SchemeColor;
 
-
 // The colour after c in a multi-coloured family: 1, 2, ..., 15, 1, ... (0 is skipped).
 int NextFamilyColour(int c) {
   return ((c + ((c + 1) / 16)) + 1) % 16;
@@ -251,12 +250,20 @@ void PlotView::DrawPoints() {
   DrawPointsIn(SchemeColor(scheme::kPoints));
 }
 
+bool PlotView::RoomForPoint() const {
+  if (points_.size() < kMaxPoints) return true;
+  MathError = true;
+  return false;
+}
+
 void PlotView::AppendPoint(Real6 x, Real6 y) {
+  if (!RoomForPoint()) return;
   points_.push_back({x, y});
   if (toolkit::Event().DrawNow) DrawPoints();
 }
 
 void PlotView::InsertPoint(Real6 x, Real6 y) {
+  if (!RoomForPoint()) return;
   DrawPointsIn(SchemeColor(scheme::kGraphBackground));
   const auto larger =
       std::find_if(points_.begin(), points_.end(), [&](const UserPoint& p) { return p.x > x; });

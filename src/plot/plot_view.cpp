@@ -22,9 +22,6 @@ constexpr int kMarginTop = 4;    // OffsetY: maxy falls 4 pixels below y1
 constexpr int kSpareWidth = 32;
 constexpr int kSpareHeight = 16;
 constexpr std::uint16_t kCollectionDelta = 5;
-// Far more points and functions than anybody enters; a file claiming more is not ours.
-constexpr std::size_t kMaxStoredPoints = 10000;
-constexpr std::size_t kMaxStoredTexts = 1000;
 
 void PutRange(ObjectStream& s, const RangeRecord& r) {
   for (Real6 v : {r.minx, r.miny, r.maxx, r.maxy, r.stepx, r.stepy}) s.PutReal6(v.Value());
@@ -141,7 +138,7 @@ void PlotView::LoadCurves(ObjectStream& stream) {
   for (bool more = stream.GetLink(); more && stream.Ok(); more = stream.GetLink()) {
     texts.emplace_back(stream.GetCountedText());
     stream.GetU8();  // marked: means nothing here
-    if (texts.size() > kMaxStoredTexts) stream.Fail();
+    if (texts.size() > CurveSet::kMaxFunctions) stream.Fail();
   }
   const int count = stream.GetI16();
   const int limit = stream.GetI16();
@@ -177,7 +174,7 @@ void PlotView::LoadPoints(ObjectStream& stream) {
     const Real6 x = stream.GetReal6();
     const Real6 y = stream.GetReal6();
     points_.push_back({x, y});
-    if (points_.size() > kMaxStoredPoints) stream.Fail();
+    if (points_.size() > kMaxPoints) stream.Fail();
   }
   if (!stream.Ok()) points_.clear();
 }

@@ -549,16 +549,38 @@ TEST_F(PlotStreamTest, HostileDrawingFieldsDrawWithinTheWorkBudget) {
   }
 }
 
-TEST_F(PlotStreamTest, CountsNoUserCouldMakeAreRefused) {
-  for (int i = 0; i <= 1000; ++i) {
+// What can be added can be stored and read again: the function and the point beyond the
+// limits are refused as an input error, and a stream claiming one more is not ours.
+TEST_F(PlotStreamTest, AddingStopsWhereReadingDoes) {
+  for (std::size_t i = 0; i < CurveSet::kMaxFunctions; ++i) {
     Text255 t = "X+" + std::to_string(i);
     ASSERT_TRUE(plot->AddFunction(t));
   }
-  toolkit::ObjectStream in(Stored().Bytes());
-  EXPECT_EQ(toolkit::ReadObjectAs<PlotView>(in), nullptr);
-  plot->NewPicture();
-  for (int i = 0; i <= 10000; ++i) plot->AppendPoint(i, 1.0);
-  toolkit::ObjectStream points(Stored().Bytes());
+  for (std::size_t i = 0; i < PlotView::kMaxPoints; ++i)
+    plot->AppendPoint(Real6(static_cast<double>(i)), 1.0);
+  const auto full = Stored().Bytes();
+  Text255 more = "X+1000";
+  EXPECT_FALSE(plot->AddFunction(more));
+  EXPECT_TRUE(formula::MathError);
+  Text255 known = "X+7";
+  EXPECT_TRUE(plot->AddFunction(known));  // a function held already is only recoloured
+  formula::MathError = false;
+  plot->AppendPoint(-1.0, 1.0);
+  EXPECT_TRUE(formula::MathError);
+  formula::MathError = false;
+  plot->InsertPoint(-1.0, 1.0);
+  EXPECT_TRUE(formula::MathError);
+  EXPECT_EQ(Stored().Bytes(), full);
+  toolkit::ObjectStream in(full);
+  const auto loaded = toolkit::ReadObjectAs<PlotView>(in);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Points().size(), PlotView::kMaxPoints);
+  EXPECT_EQ(loaded->Curves().FunctionTexts().size(), CurveSet::kMaxFunctions);
+  // One point entry more before the end of the chain.
+  auto beyond = full;
+  const std::vector<std::uint8_t> point = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  beyond.insert(beyond.end() - 4, point.begin(), point.end());
+  toolkit::ObjectStream points(beyond);
   EXPECT_EQ(toolkit::ReadObjectAs<PlotView>(points), nullptr);
 }
 
