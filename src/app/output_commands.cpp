@@ -79,27 +79,31 @@ std::vector<formula::Text255> ReportHeader(MainApplication& app,
   return lines;
 }
 
+// False when the port could not be opened or the job lost bytes.
 bool PrintHeader(MainApplication& app, const std::vector<formula::Text255>& lines) {
   output::PrinterOutput printer;
   if (!printer.Open(UpperCased(OptionsText(app, options::kPrinterString)), app.Codes.get()))
     return false;
   printer.Write(plot::PrinterText(lines));
-  printer.Close();
-  return true;
+  return printer.Close();
 }
 
-void PrintSections(MainApplication& app, plot::AnalysisRequest request,
+// The checked sections, one job each; false, after the first, when a job failed: the
+// printer is not ready for the rest either.
+bool PrintSections(MainApplication& app, plot::AnalysisRequest request,
                    const formula::Text255& heading) {
   const std::string printerString = UpperCased(OptionsText(app, options::kPrinterString));
+  bool ready = true;
   app.ShowWaitBox();
-  for (std::uint16_t n = 0; n < options::kSectionCount; ++n) {
+  for (std::uint16_t n = 0; n < options::kSectionCount && ready; ++n) {
     const auto box = static_cast<std::uint16_t>(options::kFirstSection + n);
     if (!BoxChecked(app.Notebook(), page::kOptions, box)) continue;
     request.Kind = static_cast<plot::AnalysisKind>(box - 52);
-    output::WriteAnalysisToPrinter(app.Plot().Curves(), request, heading, printerString,
-                                   app.Codes.get());
+    ready = output::WriteAnalysisToPrinter(app.Plot().Curves(), request, heading, printerString,
+                                           app.Codes.get()) != output::SectionPrint::PrinterFailed;
   }
   app.HideWaitBox();
+  return ready;
 }
 
 output::HardcopyResult PrintGraph(int type, const plot::ScreenRect& r,
@@ -159,11 +163,9 @@ void OnPrintReport(MainApplication& app) {
   if (formula::MathError) return;
   const auto selected = static_cast<std::uint16_t>(analysis::kFunction + request.Selection - 1);
   const formula::Text255 heading(FieldText(app.Notebook(), page::kAnalysis, selected));
-  if (!PrintHeader(app, ReportHeader(app, request, heading))) {
+  if (!PrintHeader(app, ReportHeader(app, request, heading)) ||
+      !PrintSections(app, request, heading))
     output::ShowPrinterUnavailable();
-    return;
-  }
-  PrintSections(app, request, heading);
 }
 
 void OnPrintGraph(MainApplication& app) {
