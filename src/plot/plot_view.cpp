@@ -49,6 +49,13 @@ std::unique_ptr<Formula> GetNode(ObjectStream& s) {
   return node;
 }
 
+// What the program stores always spans an area; a stream whose system does not would leave
+// the view without a scale.
+bool SpansArea(const RangeRecord& c) {
+  return c.minx < c.maxx && c.miny < c.maxy && std::isfinite((c.maxx - c.minx).Value()) &&
+         std::isfinite((c.maxy - c.miny).Value());
+}
+
 }  // namespace
 
 int RoundToInt(Real6 v) {
@@ -79,6 +86,7 @@ PlotView::PlotView(int x1, int y1, int x2, int y2, std::uint16_t commandNo, Real
 
 PlotView::PlotView(ObjectStream& stream) : View(stream) {
   coords_ = GetRange(stream);
+  if (!SpansArea(coords_)) stream.Fail();
   marks_range_ = GetRange(stream);
   labels_range_ = GetRange(stream);
   draw_range_ = GetRange(stream);

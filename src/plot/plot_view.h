@@ -81,8 +81,9 @@ class PlotView : public toolkit::View {
   static constexpr double kMaxSweepSteps = 1e6;
   // Steps finer than this many per pixel column draw nothing new.
   static constexpr int kStepsPerColumn = 4;
-  // The work a picture may take, in formula nodes evaluated: well below a second. A
-  // curve that would go beyond it is not drawn and WorkExhausted() says so.
+  // The work a picture may take, in formula nodes evaluated and line pixels drawn: well
+  // below a second. A curve that would go beyond it is not drawn, or not drawn further,
+  // and WorkExhausted() says so.
   static constexpr std::int64_t kWorkBudget = 100'000'000;
   // Tick marks, grid columns or rows and labels drawn at most along one axis.
   static constexpr int kMaxMarks = 4096;
@@ -192,6 +193,8 @@ class PlotView : public toolkit::View {
   double CurveWork(const formula::Formula& f) const;
   // Takes one curve's work from the budget; false (and exhausted) when it does not fit.
   bool ChargeCurve(double work);
+  // The same for a line's pixels, which a steep curve has far more of than evaluations.
+  bool ChargeLine(int x1, int y1, int x2, int y2);
   void PlotIntegralPoint(Real6 x, Real6 y, int colour);
   void RunFamily(formula::Formula& f, double work);
   void StoreCurves(toolkit::ObjectStream& stream) const;

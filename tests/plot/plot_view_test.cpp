@@ -297,7 +297,9 @@ TEST_F(PlotViewTest, FamilyRunsThatNeverEndByTheirRangeStillEnd) {
   EXPECT_TRUE(Near(2.5, 5.0, kCurve, 1));
 }
 
+// Unconnected points, so that the work counts the evaluations alone.
 TEST_F(PlotViewTest, ASweepTakesAFewStepsPerPixelColumnWhateverTheStep) {
+  plot->SetConnectPoints(false);
   plot->ToggleOptimalStep();
   plot->SetDrawRange(Range(-10, -10, 10, 10, 1e-9));
   plot->ResetWork();
@@ -309,6 +311,7 @@ TEST_F(PlotViewTest, ASweepTakesAFewStepsPerPixelColumnWhateverTheStep) {
 }
 
 TEST_F(PlotViewTest, TheWorkCountsTheBodiesOfTheUserFunctionsACurveCalls) {
+  plot->SetConnectPoints(false);
   plot->ResetWork();
   Draw("X");
   const auto plain = plot->Work();
@@ -317,6 +320,22 @@ TEST_F(PlotViewTest, TheWorkCountsTheBodiesOfTheUserFunctionsACurveCalls) {
   plot->ResetWork();
   Draw("G(X)");
   EXPECT_GE(plot->Work(), 8 * plain);
+}
+
+// A steep curve draws far more pixels than it takes evaluations: every pixel of its lines
+// counts, so that a family of them ends within the budget's time.
+TEST_F(PlotViewTest, TheWorkCountsThePixelsOfTheLines) {
+  plot->ResetWork();
+  Draw("9*SIN(300*X)");
+  EXPECT_GE(plot->Work(), CountInView(kCurve, 10, 10, 600, 400));
+  EXPECT_GT(CountInView(kCurve, 10, 10, 600, 400), 50000);
+  plot->ToggleFamiliesOff();
+  plot->SetFamilyRange(1, 1.0, 1e6, 1.0);
+  plot->NewPicture();
+  plot->Draw();
+  Draw("9*SIN(300*X)+0*K");
+  EXPECT_TRUE(plot->WorkExhausted());
+  EXPECT_LE(plot->Work(), PlotView::kWorkBudget);
 }
 
 TEST_F(PlotViewTest, AWholeFamilyIsDrawnWithinTheBudgetAndALargerOneSaysSo) {
