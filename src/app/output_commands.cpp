@@ -17,6 +17,7 @@
 #include "output/pcx.h"
 #include "output/printer_output.h"
 #include "output/printer_settings.h"
+#include "output/report_header.h"
 #include "output/write_analysis.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
@@ -60,23 +61,14 @@ plot::ScreenRect GraphOnScreen(MainApplication& app) {
   return app.Plot().BoundsOnScreen();
 }
 
-std::vector<formula::Text255> ReportHeader(MainApplication& app,
-                                           const plot::AnalysisRequest& request,
-                                           const formula::Text255& heading) {
-  const auto text = [&](std::uint16_t command) {
-    return formula::Text255(FieldText(app.Notebook(), page::kAnalysis, command));
-  };
-  std::vector<formula::Text255> lines = {
-      formula::Text255("Kurvendiskussion der Funktion y=") + heading.view(),
-      formula::Text255("im Bereich von x=") + plot::FixedText(request.From, 8, 4).view() +
-          " bis x=" + plot::FixedText(request.To, 8, 4).view(),
-      "", ""};
-  if (request.Selection == plot::kSelectF) {
-    lines.push_back(formula::Text255("f'(x) =") + text(analysis::kFirstDerivative).view());
-    lines.push_back(formula::Text255("f''(x)=") + text(analysis::kSecondDerivative).view());
+// The texts of f(x), f'(x) and f''(x) on the analysis page.
+output::CurveTexts AnalysedCurves(MainApplication& app) {
+  output::CurveTexts texts;
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    const auto field = static_cast<std::uint16_t>(analysis::kFunction + n);
+    texts[n] = formula::Text255(FieldText(app.Notebook(), page::kAnalysis, field));
   }
-  lines.insert(lines.end(), {"", ""});
-  return lines;
+  return texts;
 }
 
 // False when the port could not be opened or the job lost bytes.
@@ -161,9 +153,10 @@ void OnPrintReport(MainApplication& app) {
   if (AskPrinterType(app) == 0) return;
   plot::AnalysisRequest request = ReadAnalysisPage(app.Notebook());
   if (formula::MathError) return;
-  const auto selected = static_cast<std::uint16_t>(analysis::kFunction + request.Selection - 1);
-  const formula::Text255 heading(FieldText(app.Notebook(), page::kAnalysis, selected));
-  if (!PrintHeader(app, ReportHeader(app, request, heading)) ||
+  const output::CurveTexts texts = AnalysedCurves(app);
+  const formula::Text255& heading = texts[static_cast<std::size_t>(request.Selection - 1)];
+  if (!PrintHeader(app,
+                   output::ReportHeaderLines(texts, request.Selection, request.From, request.To)) ||
       !PrintSections(app, request, heading))
     output::ShowPrinterUnavailable();
 }
