@@ -21,6 +21,7 @@
 #include "output/write_analysis.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "plot/analysis.h"
 #include "plot/plot_view.h"
@@ -155,10 +156,13 @@ void OnPrintReport(MainApplication& app) {
   if (formula::MathError) return;
   const output::CurveTexts texts = AnalysedCurves(app);
   const formula::Text255& heading = texts[static_cast<std::size_t>(request.Selection - 1)];
-  if (!PrintHeader(app,
-                   output::ReportHeaderLines(texts, request.Selection, request.From, request.To)) ||
-      !PrintSections(app, request, heading))
-    output::ShowPrinterUnavailable();
+  // The header job and the sections' jobs come out of the printer as one printout.
+  platform::PrinterDocument document(output::PrinterPort());
+  const bool printed = PrintHeader(app, output::ReportHeaderLines(texts, request.Selection,
+                                                                  request.From, request.To)) &&
+                       PrintSections(app, request, heading);
+  const bool delivered = document.End();
+  if (!printed || !delivered) output::ShowPrinterUnavailable();
 }
 
 void OnPrintGraph(MainApplication& app) {
