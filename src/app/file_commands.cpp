@@ -24,7 +24,7 @@ namespace tk = toolkit;
 
 namespace {
 
-using Operation = void (*)(MainApplication&, const std::string&);
+using Operation = void (MainApplication::*)(const std::string&);
 
 struct FileCommand {
   std::uint16_t command;
@@ -35,12 +35,17 @@ struct FileCommand {
 };
 
 constexpr std::array kFileCommands = {
-    FileCommand{171, "Daten laden", "*.dat", output::FileMode::kLoad, LoadDataFile},
-    FileCommand{172, "Daten speichern", "*.dat", output::FileMode::kSave, SaveDataFile},
-    FileCommand{221, "Daten speichern", "*.prn", output::FileMode::kSave, SavePrinterDataFile},
-    FileCommand{229, "Daten laden", "*.prn", output::FileMode::kLoad, LoadPrinterDataFile},
-    FileCommand{230, "Daten laden", "*.fun", output::FileMode::kLoad, LoadFunctionsFile},
-    FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave, SaveFunctionsFile},
+    FileCommand{171, "Daten laden", "*.dat", output::FileMode::kLoad, &MainApplication::LoadData},
+    FileCommand{172, "Daten speichern", "*.dat", output::FileMode::kSave,
+                &MainApplication::SaveData},
+    FileCommand{221, "Daten speichern", "*.prn", output::FileMode::kSave,
+                &MainApplication::SavePrinterData},
+    FileCommand{229, "Daten laden", "*.prn", output::FileMode::kLoad,
+                &MainApplication::LoadPrinterData},
+    FileCommand{230, "Daten laden", "*.fun", output::FileMode::kLoad,
+                &MainApplication::LoadFunctions},
+    FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave,
+                &MainApplication::SaveFunctions},
 };
 
 void ShowRange(tk::Notebook& notebook, std::uint16_t first, int count,
@@ -106,13 +111,24 @@ void ShowFileError(const char* what, const std::string& name) {
   output::ShowMessage(std::string(what) + "\n" + name);
 }
 
+std::string AskFileName(const char* title, const char* mask, output::FileMode mode) {
+  std::string folder = Globals().StartDirectory;
+  if (folder.empty()) {
+    folder = platform::HomeDirectory();
+    output::ShowMessage(folder.empty()
+                            ? std::string(kNoWorkingFolder)
+                            : std::string(kNoWorkingFolder) + "\n" + kInHomeFolder + "\n" + folder);
+    if (folder.empty()) return {};
+  }
+  return output::RunFileDialog(title, mask, folder, mask, mode);
+}
+
 void OnFileCommand(MainApplication& app) {
   const std::uint16_t command = tk::Event().Command;
   for (const FileCommand& file : kFileCommands) {
     if (file.command != command) continue;
-    const std::string name = output::RunFileDialog(file.title, file.mask, Globals().StartDirectory,
-                                                   file.mask, file.mode);
-    if (!output::WithoutBlanks(name).empty()) file.operation(app, name);
+    const std::string name = AskFileName(file.title, file.mask, file.mode);
+    if (!output::WithoutBlanks(name).empty()) (app.*file.operation)(name);
     platform::ChangeDirectory(Globals().StartDirectory);
   }
 }

@@ -115,8 +115,7 @@ output::HardcopyResult PrintGraph(int type, const plot::ScreenRect& r,
 }  // namespace
 
 void OnLoadHelpText(MainApplication& app) {
-  const std::string name = output::RunFileDialog("Text laden", "*.txt", Globals().StartDirectory,
-                                                 "*.txt", output::FileMode::kLoad);
+  const std::string name = AskFileName("Text laden", "*.txt", output::FileMode::kLoad);
   if (!output::WithoutBlanks(name).empty()) {
     tk::Event().DrawNow = true;
     if (auto* viewer = FindOnPage<tk::Editor>(app.Notebook(), page::kHelp, help::kViewer))
@@ -182,8 +181,7 @@ void OnPrintGraph(MainApplication& app) {
 
 void OnSaveGraphPicture(MainApplication& app) {
   app.Notebook().ShowPage(page::kGraph);
-  const std::string name = output::RunFileDialog(
-      "Bild speichern", "*.pcx", Globals().StartDirectory, "*.pcx", output::FileMode::kSave);
+  const std::string name = AskFileName("Bild speichern", "*.pcx", output::FileMode::kSave);
   if (!output::WithoutBlanks(name).empty()) {
     const std::string completed = output::CompleteFileName(name, ".PCX");
     const plot::ScreenRect r = GraphOnScreen(app);

@@ -79,15 +79,29 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
+namespace {
+std::string ConvertUtf8(std::string_view utf8, bool markLost) {
   std::string out;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    if (auto c = DecodeUtf8(utf8, pos)) {
-      if (auto b = UnicodeToCp437(*c)) out.push_back(static_cast<char>(*b));
+    const auto c = DecodeUtf8(utf8, pos);
+    const auto b = c ? UnicodeToCp437(*c) : std::nullopt;
+    if (b) {
+      out.push_back(static_cast<char>(*b));
+    } else if (markLost) {
+      out.push_back('?');
     }
   }
   return out;
+}
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  return ConvertUtf8(utf8, false);
+}
+
+std::string Utf8ToCp437Shown(std::string_view utf8) {
+  return ConvertUtf8(utf8, true);
 }
 
 bool IsUtf8Text(std::string_view text) {

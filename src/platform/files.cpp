@@ -80,8 +80,9 @@ bool MakeBlocking(int fd) {
   return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-// Where a chain of symbolic links ends; the path itself when it is no link.
-fs::path FollowLinks(fs::path path) {
+// Where a chain of symbolic links ends; the path itself when it is no link. Nothing for a
+// chain longer than the kernel follows (or a loop), whose last link a save would replace.
+std::optional<fs::path> FollowLinks(fs::path path) {
   constexpr int kMaxLinks = 40;  // as the kernel allows
   std::error_code error;
   for (int i = 0; i < kMaxLinks && fs::is_symlink(fs::symlink_status(path, error)); ++i) {
@@ -89,6 +90,7 @@ fs::path FollowLinks(fs::path path) {
     if (error) break;
     path = target.is_absolute() ? target : path.parent_path() / target;
   }
+  if (fs::is_symlink(fs::symlink_status(path, error))) return std::nullopt;
   return path;
 }
 
@@ -162,7 +164,9 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
 
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   IgnoreFileSizeSignal();
-  const fs::path target = FollowLinks(path);
+  const std::optional<fs::path> followed = FollowLinks(path);
+  if (!followed) return false;
+  const fs::path& target = *followed;
   struct stat info {};
   if (::stat(target.c_str(), &info) != 0) {
     return errno == ENOENT && ReplaceRegular(target, NewFileMode(), bytes);

@@ -132,6 +132,45 @@ TEST_F(FileCommandTest, SavedDataComeBackAfterARestart) {
   EXPECT_EQ(PageState(), loaded);
 }
 
+// The file commands reach the application's six file operations, which a program of its
+// own may override.
+class RecordingApplication : public MainApplication {
+ public:
+  static std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+  }
+  void SaveData(const std::string& name) override { Calls().push_back("data " + name); }
+  void SavePrinterData(const std::string& name) override { Calls().push_back("codes " + name); }
+  void SaveFunctions(const std::string& name) override { Calls().push_back("functions " + name); }
+};
+
+TEST_F(FileCommandTest, TheSaveCommandsCallTheApplicationsFileOperations) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  RecordingApplication::Calls().clear();
+  std::string script = "wait 500\nkey Alt+O\nwait 300\n";
+  for (const char* key : {"F5", "F6", "F7"}) {
+    script += std::string("key ") + key + "\nwait 500\nclick 240 170\nwait 200\nkey End\n";
+    for (int n = 0; n < 5; ++n) script += "key Backspace\n";
+    script += "text name\nkey Enter\nwait 200\nkey Alt+O\nwait 500\n";
+  }
+  Install(script);
+  StartOptions options;
+  options.intro = false;
+  options.makeApplication = []() -> std::unique_ptr<MainApplication> {
+    return std::make_unique<RecordingApplication>();
+  };
+  std::string error;
+  app = StartProgram(options, error);
+  ASSERT_NE(app, nullptr) << error;
+  RunProgram(*app);
+  fs::current_path(previous);
+  const std::string name = folder.string() + "/name";
+  EXPECT_EQ(RecordingApplication::Calls(),
+            (std::vector<std::string>{"codes " + name, "functions " + name, "data " + name}));
+}
+
 TEST_F(FileCommandTest, TheStepSwitchesFollowThePageNotTheFile) {
   Start("");
   app->Plot().SetConnectPoints(false);

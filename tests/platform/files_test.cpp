@@ -53,6 +53,31 @@ TEST_F(Files, ReplaceAndReadBack) {
   EXPECT_EQ(Names(), (std::set<std::string>{"data.bin", "sub"}));
 }
 
+// The kernel follows at most 40 links; a longer chain, or a loop, is refused whole rather
+// than its last link replaced by a file.
+TEST_F(Files, ALinkChainTooLongToFollowIsRefusedAndStays) {
+  const fs::path file = root / "data.bin";
+  ASSERT_TRUE(ReplaceFile(file.string(), first));
+  std::string next = "data.bin";
+  for (int n = 1; n <= 41; ++n) {
+    const std::string link = "link" + std::to_string(n);
+    fs::create_symlink(next, root / link);
+    next = link;
+  }
+  ASSERT_TRUE(ReplaceFile((root / "link40").string(), second));
+  EXPECT_EQ(ReadFileBytes(file.string(), 100), second);
+  EXPECT_FALSE(ReplaceFile((root / "link41").string(), first));
+  fs::create_symlink("loop_b", root / "loop_a");
+  fs::create_symlink("loop_a", root / "loop_b");
+  EXPECT_FALSE(ReplaceFile((root / "loop_a").string(), first));
+  EXPECT_EQ(ReadFileBytes(file.string(), 100), second);
+  for (const auto& entry : fs::directory_iterator(root)) {
+    if (entry.path() == file) continue;
+    EXPECT_TRUE(fs::is_symlink(entry.symlink_status())) << entry.path();
+  }
+  EXPECT_EQ(Names().size(), 44u);
+}
+
 TEST_F(Files, ASaveKeepsTheModeAndLeavesOtherFilesAlone) {
   const fs::path file = root / "data.bin";
   ASSERT_TRUE(ReplaceFile(file.string(), first));

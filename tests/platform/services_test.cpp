@@ -41,11 +41,12 @@ class ScriptTest : public DeviceTest {
 };
 
 TEST_F(ScriptTest, ScriptedKeysArriveAsBiosCodes) {
-  Run("text äöüß a\nkey Alt+O\nkey Shift+Tab\nkey F1\nkey Ctrl+F1\nkey Alt+1\nkey Enter\n"
+  Run("text äöüß a€\nkey Alt+O\nkey Shift+Tab\nkey F1\nkey Ctrl+F1\nkey Alt+1\nkey Enter\n"
       "key Esc\nkey Alt+X\nkey F10\nkey Del\nkey Alt+0\n");
   const std::vector<KeyBytes> expected = {
-      {132, 0}, {148, 0}, {129, 0}, {225, 0}, {' ', 0}, {'a', 0}, {0, 24}, {0, 15}, {0, 59},
-      {0, 94},  {0, 120}, {13, 0},  {27, 0},  {0, 45},  {0, 68},  {0, 83}, {0, 129}};
+      // A character code page 437 lacks is typed as "?", so the user sees it was not taken.
+      {132, 0}, {148, 0}, {129, 0}, {225, 0}, {' ', 0}, {'a', 0}, {'?', 0}, {0, 24}, {0, 15},
+      {0, 59},  {0, 94},  {0, 120}, {13, 0},  {27, 0},  {0, 45},  {0, 68},  {0, 83}, {0, 129}};
   EXPECT_EQ(ReadAllKeys(), expected);
 }
 

@@ -89,7 +89,7 @@ void HeadlessBackend::ParseLine(std::string_view line, int number) {
     // Typed as it stands: blanks inside and at the end count.
     std::string_view typed = rest;
     if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
-    for (char c : Utf8ToCp437(typed)) {
+    for (char c : Utf8ToCp437Shown(typed)) {
       steps_.push_back({.kind = Kind::Key, .key = {static_cast<std::uint8_t>(c), 0}});
     }
   } else if ((command == "move" || command == "click" || command == "rclick" ||

@@ -248,7 +248,7 @@ struct SdlBackend::Impl {
           return false;
         }
         bool typed = false;
-        for (char c : Utf8ToCp437(event.text.text)) {
+        for (char c : Utf8ToCp437Shown(event.text.text)) {
           if (static_cast<unsigned char>(c) < 32) continue;
           sink.KeyPressed(static_cast<std::uint8_t>(c), 0, repeating);
           typed = true;
