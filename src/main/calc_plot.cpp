@@ -171,6 +171,13 @@ struct GraphPage {
       loaded->X2 = view->X2;
       loaded->Y2 = view->Y2;
       loaded->Fixed = view->Fixed;
+      // As the window takes a loaded graph: the scale from its ranges and the page's bounds
+      // (not the stored one), the drawing step and the joined points as the input page
+      // starts.
+      loaded->ComputeScale();
+      if (!loaded->OptimalStep()) loaded->ToggleOptimalStep();
+      loaded->SetDrawRange(loaded->DrawRange());
+      loaded->SetConnectPoints(true);
       view = std::move(loaded);
     }
     plot = view.get();

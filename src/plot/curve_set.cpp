@@ -21,6 +21,10 @@ bool CurveSet::AddFunction(Text255& text) {
     MathError = false;
     return true;
   }
+  if (texts_.size() >= kMaxFunctions) {
+    MathError = true;
+    return false;
+  }
   auto f = NewFormula();
   f->CompileText(text.view());
   if (MathError) return false;
@@ -61,7 +65,7 @@ Text255 CurveSet::CurveText(const Text255& text, int selector) const {
 
 bool CurveSet::Restore(std::vector<Text255> newestFirst,
                        std::vector<std::unique_ptr<Formula>> formulas) {
-  if (formulas.size() != 3 * newestFirst.size()) return false;
+  if (formulas.size() != 3 * newestFirst.size() || newestFirst.size() > kMaxFunctions) return false;
   for (const auto& f : formulas)
     if (!f) return false;
   texts_ = std::move(newestFirst);

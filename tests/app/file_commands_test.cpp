@@ -19,6 +19,7 @@
 #include "formula/state.h"
 #include "formula/text.h"
 #include "output/input_conversion.h"
+#include "output/own_files.h"
 #include "platform/services.h"
 #include "plot/plot_view.h"
 #include "toolkit/editor.h"
@@ -283,6 +284,22 @@ TEST_F(FileCommandTest, IntegratingAnOptionTwiceKeepsOneLine) {
   EXPECT_EQ(Text(page::kOptions, options::kCode),
             "\x1b"
             "F");
+}
+
+// One code more than a printer code file may hold is refused with the input error box.
+TEST_F(FileCommandTest, IntegratingStopsWhereAPrinterCodeFileEnds) {
+  Start(kCloseBox);
+  app->Codes = std::make_unique<tk::PrinterCodes>();
+  for (int i = 1; i < tk::PrinterCodes::kMaxEntries; ++i)
+    ASSERT_TRUE(app->Codes->Add("C" + std::to_string(i), "#1"));
+  SetFieldText(app->Notebook(), page::kOptions, options::kCodeName, "fett");
+  SetFieldText(app->Notebook(), page::kOptions, options::kCode, "#27,E");
+  Run(options::kIntegrateOption);
+  EXPECT_TRUE(BoxShown());
+  EXPECT_EQ(app->Codes->Lookup("FETT"), "");
+  EXPECT_TRUE(Entries(CodeList()).empty());
+  SavePrinterDataFile(*app, In("codes"));
+  ASSERT_TRUE(output::ReadPrinterCodeFile(In("CODES.PRN")));
 }
 
 TEST_F(FileCommandTest, SavedFunctionsComeBackAfterARestart) {

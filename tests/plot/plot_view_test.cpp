@@ -316,7 +316,9 @@ TEST_F(PlotViewTest, FamilyRunsThatNeverEndByTheirRangeStillEnd) {
   EXPECT_TRUE(Near(2.5, 5.0, kCurve, 1));
 }
 
+// Unconnected points, so that the work counts the evaluations alone.
 TEST_F(PlotViewTest, ASweepTakesAFewStepsPerPixelColumnWhateverTheStep) {
+  plot->SetConnectPoints(false);
   plot->ToggleOptimalStep();
   plot->SetDrawRange(Range(-10, -10, 10, 10, 1e-9));
   plot->ResetWork();
@@ -328,6 +330,7 @@ TEST_F(PlotViewTest, ASweepTakesAFewStepsPerPixelColumnWhateverTheStep) {
 }
 
 TEST_F(PlotViewTest, TheWorkCountsTheBodiesOfTheUserFunctionsACurveCalls) {
+  plot->SetConnectPoints(false);
   plot->ResetWork();
   Draw("X");
   const auto plain = plot->Work();
@@ -336,6 +339,22 @@ TEST_F(PlotViewTest, TheWorkCountsTheBodiesOfTheUserFunctionsACurveCalls) {
   plot->ResetWork();
   Draw("G(X)");
   EXPECT_GE(plot->Work(), 8 * plain);
+}
+
+// A steep curve draws far more pixels than it takes evaluations: every pixel of its lines
+// counts, so that a family of them ends within the budget's time.
+TEST_F(PlotViewTest, TheWorkCountsThePixelsOfTheLines) {
+  plot->ResetWork();
+  Draw("9*SIN(300*X)");
+  EXPECT_GE(plot->Work(), CountInView(kCurve, 10, 10, 600, 400));
+  EXPECT_GT(CountInView(kCurve, 10, 10, 600, 400), 50000);
+  plot->ToggleFamiliesOff();
+  plot->SetFamilyRange(1, 1.0, 1e6, 1.0);
+  plot->NewPicture();
+  plot->Draw();
+  Draw("9*SIN(300*X)+0*K");
+  EXPECT_TRUE(plot->WorkExhausted());
+  EXPECT_LE(plot->Work(), PlotView::kWorkBudget);
 }
 
 TEST_F(PlotViewTest, AWholeFamilyIsDrawnWithinTheBudgetAndALargerOneSaysSo) {
@@ -589,16 +608,38 @@ TEST_F(PlotStreamTest, HostileDrawingFieldsDrawWithinTheWorkBudget) {
   }
 }
 
-TEST_F(PlotStreamTest, CountsNoUserCouldMakeAreRefused) {
-  for (int i = 0; i <= 1000; ++i) {
+// What can be added can be stored and read again: the function and the point beyond the
+// limits are refused as an input error, and a stream claiming one more is not ours.
+TEST_F(PlotStreamTest, AddingStopsWhereReadingDoes) {
+  for (std::size_t i = 0; i < CurveSet::kMaxFunctions; ++i) {
     Text255 t = "X+" + std::to_string(i);
     ASSERT_TRUE(plot->AddFunction(t));
   }
-  toolkit::ObjectStream in(Stored().Bytes());
-  EXPECT_EQ(toolkit::ReadObjectAs<PlotView>(in), nullptr);
-  plot->NewPicture();
-  for (int i = 0; i <= 10000; ++i) plot->AppendPoint(i, 1.0);
-  toolkit::ObjectStream points(Stored().Bytes());
+  for (std::size_t i = 0; i < PlotView::kMaxPoints; ++i)
+    plot->AppendPoint(Real6(static_cast<double>(i)), 1.0);
+  const auto full = Stored().Bytes();
+  Text255 more = "X+1000";
+  EXPECT_FALSE(plot->AddFunction(more));
+  EXPECT_TRUE(formula::MathError);
+  Text255 known = "X+7";
+  EXPECT_TRUE(plot->AddFunction(known));  // a function held already is only recoloured
+  formula::MathError = false;
+  plot->AppendPoint(-1.0, 1.0);
+  EXPECT_TRUE(formula::MathError);
+  formula::MathError = false;
+  plot->InsertPoint(-1.0, 1.0);
+  EXPECT_TRUE(formula::MathError);
+  EXPECT_EQ(Stored().Bytes(), full);
+  toolkit::ObjectStream in(full);
+  const auto loaded = toolkit::ReadObjectAs<PlotView>(in);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Points().size(), PlotView::kMaxPoints);
+  EXPECT_EQ(loaded->Curves().FunctionTexts().size(), CurveSet::kMaxFunctions);
+  // One point entry more before the end of the chain.
+  auto beyond = full;
+  const std::vector<std::uint8_t> point = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  beyond.insert(beyond.end() - 4, point.begin(), point.end());
+  toolkit::ObjectStream points(beyond);
   EXPECT_EQ(toolkit::ReadObjectAs<PlotView>(points), nullptr);
 }
 
