@@ -10,6 +10,7 @@
 #include "formula/state.h"
 #include "platform/services.h"
 #include "plot/curve_choice.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/scroll.h"
 #include "toolkit/toolkit_state.h"
 

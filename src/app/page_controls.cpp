@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/keys.h"
 #include "plot/input_conversion.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/scroll.h"
 
 namespace vdx::app {

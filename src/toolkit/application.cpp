@@ -271,11 +271,13 @@ StepInput Application::WaitingInput() {
 
 void Application::Run() {
   auto& event = Event();
+  Windowing().WheelWindow = Active;
   PollForInput();
   // The first pass works on the position just remembered: a press it showed is not lost.
   bool polled = true;
   QuitGate quit;
   while (!event.EndModal) {
+    Windowing().WheelWindow = Active;
     if (!polled) PollForInput();
     polled = false;
     Idle();
@@ -304,6 +306,7 @@ void Application::ExecModal(Window& dialog) {
   Windowing().App = this;
   // A dialog opened from within a step takes its own steps from the live devices.
   FollowLivePointer();
+  WheelScope wheel(&dialog);
   QuitGate quit;
   while (!event.EndModal) {
     PollForInput();

@@ -62,6 +62,9 @@ class Application : public Streamable {
   virtual void GetDataOf(std::uint16_t windowNumber, std::uint16_t command, DataRecord& record);
   virtual void ReleasePressed();
   virtual void Help(std::uint16_t context);
+  // Input the toolkit refuses (a text to insert that the code page cannot hold): the program
+  // says so its way.
+  virtual void InputRefused() {}
   virtual void ActivateWindow();
   virtual void SelectWindow(std::uint16_t number);
   virtual void DispatchAtMouse();

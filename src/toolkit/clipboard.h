@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "stream.h"
@@ -22,10 +24,22 @@ class Clipboard : public Streamable {
   virtual std::span<const std::uint8_t> GetDataBlock() const { return DataBlock; }
   virtual void Clear();
   void Store(ObjectStream& stream) const override;
+  // The text block as it stands; the desktop's clipboard gets desktopUtf8.
+  void CopyText(std::span<const std::uint8_t> block, const std::string& desktopUtf8);
+  // Lines (code page 437) as one text block with blanks between them, and on the desktop's
+  // clipboard one a line.
+  void CopyLines(const std::vector<std::string>& lines);
+  // What inserting takes: the desktop's text when another program put it there since the
+  // last copy (its line ends and tabs as blanks), else the text block. nullopt when the
+  // desktop's text holds a character code page 437 lacks.
+  std::optional<std::string> TextToInsert() const;
 
   std::uint32_t Size = 0;
   std::vector<std::uint8_t> TextBlock;
   std::vector<std::uint8_t> DataBlock;
+
+ private:
+  std::string shared_;  // what the last copy put on the desktop's clipboard
 };
 
 // The application's clipboard, or null.

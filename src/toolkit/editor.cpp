@@ -33,7 +33,6 @@ namespace key = platform::key;
 constexpr std::int32_t kMaxGrid = 65531;
 constexpr std::uint8_t kFill = 255;
 constexpr std::uint8_t kSpace = 32;
-constexpr char kDropArrow = 31;
 
 // A cell without a character of its own.
 bool IsBlank(std::uint8_t cell) {
@@ -470,9 +469,10 @@ void Editor::CommandKey(std::uint8_t scan) {
     case 46:  // Alt+C
       if (!BlockValid()) break;
       if (Clipboard* clip = ToolkitClipboard()) {
-        clip->SetText(
+        clip->CopyText(
             std::span(Cells).subspan(static_cast<std::size_t>(BlockStart),
-                                     static_cast<std::size_t>(BlockEnd - BlockStart + 1)));
+                                     static_cast<std::size_t>(BlockEnd - BlockStart + 1)),
+            DesktopText(BlockStart, BlockEnd));
       }
       if (scan == 46) {
         DeleteCells(BlockStart, BlockEnd);
@@ -484,10 +484,16 @@ void Editor::CommandKey(std::uint8_t scan) {
       break;
     case 23: {  // Alt+I
       const Clipboard* clip = ToolkitClipboard();
-      if (!clip || clip->GetTextBlock().empty()) break;
-      const auto size = static_cast<std::int64_t>(clip->GetTextBlock().size());
-      if (CursorPos < grid - size - 1) {
-        InsertCells(clip->GetTextBlock(), CursorPos);
+      if (!clip) break;
+      const std::optional<std::string> text = clip->TextToInsert();
+      if (!text) {
+        if (Application* app = Windowing().App) app->InputRefused();
+        break;
+      }
+      const auto size = static_cast<std::int64_t>(text->size());
+      if (size > 0 && CursorPos < grid - size - 1) {
+        InsertCells(std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()),
+                    CursorPos);
         DrawRows(RowStart(CursorPos), kToEnd);
       }
       break;
@@ -581,8 +587,43 @@ bool Editor::ScrollClick() {
   return true;
 }
 
+std::string Editor::DesktopText(std::int32_t from, std::int32_t to) const {
+  std::string text, row;
+  const auto endRow = [&] {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    text += platform::Cp437ToUtf8(row);
+    row.clear();
+  };
+  for (std::int32_t pos = from; pos <= to && pos < GridSize(); ++pos) {
+    if (pos > from && pos % LineWidth == 0) {
+      endRow();
+      text += '\n';
+    }
+    const std::uint8_t cell = Cells[static_cast<std::size_t>(pos)];
+    if (cell != 0 && cell != 255) row += static_cast<char>(cell);
+  }
+  endRow();
+  return text;
+}
+
+bool Editor::CopyAll() {
+  Clipboard* clip = ToolkitClipboard();
+  if (!clip || TextLength == 0) return false;
+  clip->CopyText(std::span(Cells).first(TextLength), DesktopText(0, TextLength - 1));
+  return true;
+}
+
+void Editor::ShowOffset() {
+  if (editing_) {
+    CursorPos = VOffset * LineWidth + HOffset;
+    PlaceCursor(CursorPos);
+  }
+  DrawRows(VOffset * LineWidth, kToEnd);
+}
+
 void Editor::Edit() {
   auto& event = Event();
+  editing_ = true;
   FollowLivePointer();
   platform::WaitMs(200);
   PlaceCursor(CursorPos);
@@ -611,6 +652,8 @@ void Editor::Edit() {
         if (!NewLine()) break;
       } else if (code == key::kBackspace) {
         Backspace();
+      } else if (code == key::kCtrlC) {
+        CopyAll();
       } else if (code >= 32 && (!Check || Check->IsValid(Cells, CursorPos, code))) {
         TypeCharacter(code);
       }
@@ -628,6 +671,7 @@ void Editor::Edit() {
     }
   }
   DrawCursor(SchemeColor(scheme::kEditorBkg));
+  editing_ = false;
   if (handBack) {
     // The window gets the click in its next step.
     HandBackClick(clickX, clickY, 1);
@@ -666,94 +710,6 @@ void Editor::Press() {
     Edit();
   }
   View::Press();
-}
-
-// ComboBox
-
-ComboBox::ComboBox(int x1, int y1, int x2, std::uint16_t hotKey, std::uint16_t commandNo,
-                   int lineWidth, std::unique_ptr<StringNode> list)
-    : Editor(x1, y1, std::min(x2, x1 + 800), y1 + 14, hotKey, commandNo, 1, lineWidth, 0, 0) {
-  const int right = X2;
-  InX2 -= 17;
-  Cols -= 2;
-  SideButton =
-      std::make_unique<Button>(right - 14, y1, right, y1 + 14, 0, 0, std::string(1, kDropArrow));
-  DropList = std::make_unique<ListBox>(x1, y1 + 16, right, y1 + 166, command::kComboChosen, false,
-                                       false, bars::kVertical, 0, std::move(list));
-}
-
-ComboBox::ComboBox(ObjectStream& stream) : Editor(stream) {
-  if (stream.Ok()) DropList = std::make_unique<ListBox>(stream);
-}
-
-void ComboBox::Store(ObjectStream& stream) const {
-  Editor::Store(stream);
-  DropList->Store(stream);
-}
-
-void ComboBox::MoveBy(int dx, int dy) {
-  Editor::MoveBy(dx, dy);
-  if (DropList) DropList->MoveBy(dx, dy);
-}
-
-void ComboBox::ToggleFixed() {
-  Editor::ToggleFixed();
-  if (DropList) DropList->ToggleFixed();
-}
-
-void ComboBox::DropDown() {
-  if (!DropList) return;
-  Event().PendingCommand = 0;
-  {
-    ViewportKept kept;
-    ExtendViewportToScreenEdges();
-    ChooseFromList();
-  }
-  DrawRows(0, kToEnd);
-  Event().PendingCommand = 0;
-}
-
-void ComboBox::ChooseFromList() {
-  auto& event = Event();
-  auto& device = Device();
-  const auto& windowing = Windowing();
-  const platform::ClipView vp = device.CurrentClipView();
-  const int r = std::min(X2, windowing.MaxX);
-  const int b = std::min(DropList->Y2, windowing.MaxY);
-  std::vector<std::uint8_t> behind;
-  if (SaveScreenRect(X1, Y2, r - r % 8 + 8, b, behind)) {
-    PointerHidden hidden;
-    FillArea(X1 + 1, Y2 + 1, r, b, SchemeColor(scheme::kCheckboxOff));
-  }
-  DropList->UnmarkAll();
-  {
-    PointerHidden hidden;
-    DropList->Draw();
-  }
-  FollowLivePointer();
-  while (!platform::QuitRequested() && !KeyIsWaiting() &&
-         event.PendingCommand != command::kComboChosen) {
-    PollMouse();
-    if (event.MouseButtons & 2) break;
-    if (!(event.MouseButtons & 1)) continue;
-    event.MouseX -= vp.x1;
-    event.MouseY -= vp.y1;
-    event.KeyCode = 0;
-    // The drop button toggles: a new press on it closes the list.
-    if (SideButton && SideButton->IsHit() && TakeNewPress()) break;
-    if (DropList->IsHit()) DropList->Press();
-  }
-  if (event.PendingCommand == command::kComboChosen) {
-    ResetNodeCounter();
-    if (const StringNode* chosen = DropList->NextMarked()) SetText(chosen->Text);
-    ResetNodeCounter();
-  }
-  if (!behind.empty()) {
-    PointerHidden hidden;
-    device.RestoreRect(X1, Y2, behind, 0);
-  } else if (auto* window = dynamic_cast<Window*>(windowing.CurrentWindow)) {
-    window->DrawBody();
-  }
 }
 
 }  // namespace vdx::toolkit

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +61,7 @@ class Editor : public Scroller {
   virtual void Edit();
   virtual void DropDown() {}
   virtual bool ClickControls();
+  bool CopyAll() override;
 
   std::int32_t GridSize() const { return static_cast<std::int32_t>(MaxRows) * LineWidth; }
 
@@ -86,8 +88,13 @@ class Editor : public Scroller {
   void ForSideButton(F f) {
     if (SideButton) f(*SideButton);
   }
+  // While the editor is edited, its cursor follows the rows as the scroll arrows move it.
+  void ShowOffset() override;
+  // Cells from..to as UTF-8 rows ended by "\n", without their fill and trailing blanks.
+  std::string DesktopText(std::int32_t from, std::int32_t to) const;
 
  private:
+  bool editing_ = false;
   // How the loaded file was written, so that saving keeps it.
   bool fileUtf8_ = false;
   bool fileCrLf_ = false;
@@ -103,27 +110,6 @@ class Editor : public Scroller {
   std::string RowText(std::int32_t row) const;
   std::int32_t RowStart(std::int32_t pos) const { return pos - pos % LineWidth; }
   bool BlockValid() const;
-};
-
-// A one-row editor with a drop-down list of texts to choose from.
-class ComboBox : public Editor {
- public:
-  ComboBox(int x1, int y1, int x2, std::uint16_t hotKey, std::uint16_t commandNo, int lineWidth,
-           std::unique_ptr<StringNode> list);
-  explicit ComboBox(ObjectStream& stream);
-
-  std::uint16_t TypeId() const override { return type_id::kComboBox; }
-  void MoveBy(int dx, int dy) override;
-  void ToggleFixed() override;
-  void Store(ObjectStream& stream) const override;
-  void DropDown() override;
-
-  std::unique_ptr<ListBox> DropList;
-
- private:
-  // Shows the list below the line until an entry is chosen or it is left, then puts the
-  // screen back.
-  void ChooseFromList();
 };
 
 }  // namespace vdx::toolkit

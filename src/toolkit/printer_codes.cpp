@@ -9,8 +9,6 @@ namespace vdx::toolkit {
 
 namespace {
 
-constexpr int kMaxCodeEntries = 1024;
-
 // The items of a comma-separated list.
 template <class F>
 void ForItems(std::string_view list, F f) {
@@ -30,7 +28,7 @@ PrinterCodes::PrinterCodes(ObjectStream& stream, SingleTag) {
 }
 
 PrinterCodes::PrinterCodes(ObjectStream& stream) : PrinterCodes(stream, SingleTag{}) {
-  PrinterCodes* tail = ReadChainAfter(stream, *this, &PrinterCodes::Next, kMaxCodeEntries, [&] {
+  PrinterCodes* tail = ReadChainAfter(stream, *this, &PrinterCodes::Next, kMaxEntries, [&] {
     return std::unique_ptr<PrinterCodes>(new PrinterCodes(stream, SingleTag{}));
   });
   // Keeps the list's end marker even for a stream written without it.
@@ -51,12 +49,15 @@ void PrinterCodes::Store(ObjectStream& stream) const {
   }
 }
 
-void PrinterCodes::Add(std::string_view name, std::string_view codeText) {
+bool PrinterCodes::Add(std::string_view name, std::string_view codeText) {
   PrinterCodes* last = this;
-  while (last->Next) last = last->Next.get();
+  int count = 1;
+  for (; last->Next; ++count) last = last->Next.get();
+  if (count >= kMaxEntries) return false;
   last->Name = std::string(name.substr(0, kMaxName));
   last->SetCode(codeText);
   last->Next = std::make_unique<PrinterCodes>();
+  return true;
 }
 
 void PrinterCodes::SetCode(std::string_view codeText) {

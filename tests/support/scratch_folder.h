@@ -27,6 +27,7 @@ class ScratchFolder {
   operator const std::filesystem::path&() const { return path_; }
   std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
   std::string string() const { return path_.string(); }
+  const char* c_str() const { return path_.c_str(); }
   // The full name of a file in the folder, as the readers and writers take it.
   std::string In(const std::string& name) const { return (path_ / name).string(); }
 

@@ -12,6 +12,7 @@
 
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/input.h"
 #include "ui_fixture.h"
 
