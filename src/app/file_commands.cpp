@@ -9,6 +9,7 @@
 #include "app/graph_page.h"
 #include "app/input_page.h"
 #include "app/main_application.h"
+#include "app/main_window.h"
 #include "app/options_page.h"
 #include "app/page_controls.h"
 #include "formula/text.h"
@@ -148,14 +149,8 @@ void LoadDataFile(MainApplication& app, const std::string& name) {
     ShowFileError(kNotLoaded, name);
     return;
   }
-  tk::Group* page = app.Plot().Owner;
-  if (!page) return;
-  // The loaded view takes the old one's place among the page's views, and its bounds: the
-  // stored ones are those of wherever it stood when saved.
   plot::PlotView& placed = *loaded;
-  std::unique_ptr<tk::View> old = page->ReplaceChild(&app.Plot(), std::move(loaded));
-  if (!old) return;
-  placed.ComputeScale();
+  if (!PutInPlace(app.Plot(), std::move(loaded))) return;
   app.UsePlot(placed);
   RefreshPages(app);
 }

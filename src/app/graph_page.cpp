@@ -7,6 +7,7 @@
 
 #include "app/input_page.h"
 #include "app/main_application.h"
+#include "app/main_window.h"
 #include "app/page_commands.h"
 #include "app/page_controls.h"
 #include "formula/state.h"
@@ -22,11 +23,8 @@ constexpr int kPointWidth = 19;
 }  // namespace
 
 plot::PlotView& BuildGraphPageFront(tk::Notebook& notebook) {
-  auto view = std::make_unique<plot::PlotView>(10, 10, 600, 400, plot::PlotView::kCommand, -10.0,
-                                               -10.0, 10.0, 10.0);
-  plot::PlotView& plot = *view;
+  plot::PlotView& plot = InsertPlotView(notebook);
   const PageFiller add(notebook, page::kGraph);
-  add(std::move(view));
   add(Check(10, 405, 'K', graph::kLabels, "{K}oordinaten"));
   return plot;
 }

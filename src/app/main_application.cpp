@@ -162,24 +162,6 @@ Dialogs MakeDialogs() {
   return d;
 }
 
-std::unique_ptr<tk::Notebook> MakeNotebook() {
-  auto notebook = std::make_unique<tk::Notebook>(5, 10, 625, 450, 0, kNotebookCommand);
-  struct Tab {
-    std::string_view title;
-    char hotLetter;
-    std::uint16_t page;
-  };
-  constexpr Tab kTabs[] = {{"{E}ingabe", 'E', page::kInput},
-                           {"{A}nalyse", 'A', page::kAnalysis},
-                           {"{G}raph", 'G', page::kGraph},
-                           {"{O}ptionen", 'O', page::kOptions},
-                           {"{H}ilfe", 'H', page::kHelp}};
-  for (const Tab& tab : kTabs) {
-    notebook->AddPage(tab.title, platform::LetterScanCode(tab.hotLetter), tab.page);
-  }
-  return notebook;
-}
-
 void FillPages(MainApplication& app, tk::Notebook& notebook) {
   app.UsePlot(BuildGraphPageFront(notebook));
   BuildInputPage(notebook);
@@ -213,10 +195,7 @@ void DiscardWaitingKeys() {
 
 void ShowMainWindow(MainApplication& app, std::unique_ptr<tk::Notebook> notebook) {
   app.UseNotebook(*notebook);
-  app.InsertWindow(std::make_unique<tk::DocumentWindow>(
-      0, 0, 639, 479, kMainWindowNumber, 0, tk::window_flag::kClose | tk::window_flag::kTitleBar,
-      kMainTitle, 0, 0));
-  app.InsertInto(std::move(notebook), kMainWindowNumber);
+  InsertMainWindow(app, std::move(notebook));
   app.Active = nullptr;
   app.RedrawAll();
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
+#include "app/page_controls.h"
 #include "formula/state.h"
 #include "main/calc_commands.h"
 #include "main/calc_support.h"
@@ -36,7 +38,6 @@ namespace tk = vdx::toolkit;
 
 namespace {
 
-constexpr std::uint16_t kGraphPage = 102;
 constexpr std::string_view kNoDataFile = "Datei nicht lesbar oder keine Datendatei: ";
 constexpr std::string_view kCannotWrite = "Datei nicht schreibbar: ";
 
@@ -149,42 +150,21 @@ struct GraphPage {
   tk::DocumentWindow* window = nullptr;
   p::PlotView* plot = nullptr;
 
+  // The program's window with only the plot view on its graph page; a loaded graph in the
+  // view's place as the program loads one.
   explicit GraphPage(std::unique_ptr<p::PlotView> loaded) {
-    auto main = std::make_unique<tk::DocumentWindow>(
-        0, 0, 639, 479, 11000, 0, tk::window_flag::kClose | tk::window_flag::kTitleBar,
-        "VORLANDIX VERSION V2.0", 0, 0);
-    window = main.get();
-    auto notebook = std::make_unique<tk::Notebook>(5, 10, 625, 450, 0, 1);
-    const std::pair<const char*, std::uint16_t> pages[] = {{"{E}ingabe", 100},
-                                                           {"{A}nalyse", 101},
-                                                           {"{G}raph", kGraphPage},
-                                                           {"{O}ptionen", 103},
-                                                           {"{H}ilfe", 220}};
-    for (const auto& [title, number] : pages) notebook->AddPage(title, 0, number);
-    auto view = std::make_unique<p::PlotView>(10, 10, 600, 400, p::PlotView::kCommand, -10.0, -10.0,
-                                              10.0, 10.0);
-    // A loaded graph takes the place of the page's plot view: its stored bounds and flags
-    // are those of wherever it stood when saved, its placement is the page's.
-    if (loaded) {
-      loaded->X1 = view->X1;
-      loaded->Y1 = view->Y1;
-      loaded->X2 = view->X2;
-      loaded->Y2 = view->Y2;
-      loaded->Fixed = view->Fixed;
-      // As the window takes a loaded graph: the scale from its ranges and the page's bounds
-      // (not the stored one), the drawing step and the joined points as the input page
-      // starts.
-      loaded->ComputeScale();
-      if (!loaded->OptimalStep()) loaded->ToggleOptimalStep();
-      loaded->SetDrawRange(loaded->DrawRange());
-      loaded->SetConnectPoints(true);
-      view = std::move(loaded);
+    auto notebook = app::MakeNotebook();
+    plot = &app::InsertPlotView(*notebook);
+    p::PlotView* placed = loaded.get();
+    if (app::PutInPlace(*plot, std::move(loaded))) {
+      plot = placed;
+      // The drawing step and the joined points as the input page starts.
+      if (!plot->OptimalStep()) plot->ToggleOptimalStep();
+      plot->SetDrawRange(plot->DrawRange());
+      plot->SetConnectPoints(true);
     }
-    plot = view.get();
-    notebook->InsertIntoPage(std::move(view), kGraphPage);
-    notebook->ShowPage(kGraphPage);
-    app->InsertWindow(std::move(main));
-    window->Insert(std::move(notebook));
+    notebook->ShowPage(app::page::kGraph);
+    window = &app::InsertMainWindow(*app, std::move(notebook));
   }
 
   // Where the plot view stands on the screen: the hardcopy and the picture take it whole.
