@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main/calc_commands.h"
+#include "output/own_files.h"
 #include "pdf_tools.h"
 
 namespace vdx::calc {
@@ -331,6 +332,18 @@ TEST_F(CalcPdf, AWorksheetOfASavedLesson) {
   const WorksheetPicture withX(In("x.pdf"), -5, -5, 5, 5);
   EXPECT_TRUE(withX.ColourNear(-2.5, -2.5, kYellow));
   EXPECT_TRUE(withX.ColourNear(1, -3, kLightBlue));
+  EXPECT_FALSE(withX.ColourNear(2, 3, kYellow));
+
+  // The lesson's points, in the points' colour.
+  auto withPoint = output::ReadDataFile(In("lesson.dat"));
+  ASSERT_TRUE(withPoint);
+  withPoint->AppendPoint(2.0, 3.0);
+  ASSERT_TRUE(output::WriteDataFile(In("point.dat"), *withPoint));
+  ASSERT_EQ(Calc({"worksheet", "x", "--kind", "f", "--load-data", In("point.dat"), "--out",
+                  In("point.pdf")})
+                .code,
+            0);
+  EXPECT_TRUE(WorksheetPicture(In("point.pdf"), -5, -5, 5, 5).ColourNear(2, 3, kYellow));
 
   const CalcRun none = Calc({"worksheet", "--load-data", In("none.dat"), "--out", In("none.pdf")});
   EXPECT_EQ(none.code, 1);
