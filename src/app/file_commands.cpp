@@ -1,7 +1,6 @@
 #include "app/file_commands.h"
 
 #include <array>
-#include <cmath>
 #include <functional>
 
 #include "app/analysis_page.h"
@@ -48,14 +47,6 @@ constexpr std::array kFileCommands = {
     FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave,
                 &MainApplication::SaveFunctions},
 };
-
-// What the program saves always spans an area; a file whose system does not would leave
-// the graph without a scale.
-bool HasCoordinateSystem(const plot::PlotView& view) {
-  const plot::RangeRecord& c = view.Coords();
-  return c.minx < c.maxx && c.miny < c.maxy && std::isfinite((c.maxx - c.minx).Value()) &&
-         std::isfinite((c.maxy - c.miny).Value());
-}
 
 void ShowRange(tk::Notebook& notebook, std::uint16_t first, int count,
                const plot::RangeRecord& range) {
@@ -150,7 +141,7 @@ void SaveDataFile(MainApplication& app, const std::string& name) {
 void LoadDataFile(MainApplication& app, const std::string& name) {
   tk::Event().DrawNow = false;
   std::unique_ptr<plot::PlotView> loaded = output::ReadDataFile(name);
-  if (!loaded || !HasCoordinateSystem(*loaded)) {
+  if (!loaded) {
     ShowFileError(kNotLoaded, name);
     return;
   }

@@ -173,6 +173,13 @@ struct GraphPage {
       loaded->X2 = view->X2;
       loaded->Y2 = view->Y2;
       loaded->Fixed = view->Fixed;
+      // As the window takes a loaded graph: the scale from its ranges and the page's bounds
+      // (not the stored one), the drawing step and the joined points as the input page
+      // starts.
+      loaded->ComputeScale();
+      if (!loaded->OptimalStep()) loaded->ToggleOptimalStep();
+      loaded->SetDrawRange(loaded->DrawRange());
+      loaded->SetConnectPoints(true);
       view = std::move(loaded);
     }
     plot = view.get();
@@ -237,6 +244,8 @@ bool PreparePage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
 bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   p::PlotView& plot = *page.plot;
   if (!PreparePage(page, a, s)) return false;
+  // A loaded curve keeps the colour the file gives it; only the function given takes the
+  // graph colour.
   const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
   f::MathError = false;
   for (auto text = loaded.rbegin(); text != loaded.rend(); ++text) plot.DrawFunction(*text, s.kind);
@@ -246,7 +255,7 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   f::Text255 text = FromUser(a.positional[0]);
   f::MathError = false;
   if (!plot.AddFunction(text)) return false;
-  plot.DrawFunction(text, s.kind);
+  plot.DrawInGraphColour(text, s.kind);
   return loaded_drawn && !f::MathError;
 }
 
@@ -376,14 +385,14 @@ std::optional<std::vector<SheetCurve>> SheetCurves(const Arguments& a) {
 }
 
 // The function's curves drawn as a pupil draws them one after another, the graph colour
-// turned to each curve's colour before "G{r}aph zeichnen"; false when the function is
-// rejected or a curve did not compile.
-bool DrawCurvesOf(p::PlotView& plot, f::Text255 text, const std::vector<SheetCurve>& curves) {
+// turned to each curve's colour before "G{r}aph zeichnen"; false when a curve did not
+// compile.
+bool DrawCurvesOf(p::PlotView& plot, const f::Text255& text,
+                  const std::vector<SheetCurve>& curves) {
   for (const SheetCurve& curve : curves) {
     plot.SetGraphColour(curve.colour);
     f::MathError = false;
-    if (!plot.AddFunction(text)) return false;
-    plot.DrawFunction(text, curve.kind);
+    plot.DrawInGraphColour(text, curve.kind);
     if (f::MathError) return false;
   }
   return true;

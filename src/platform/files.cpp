@@ -130,6 +130,10 @@ bool ReplaceRegular(const fs::path& path, mode_t mode, std::span<const std::uint
 
 }  // namespace
 
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t limit) {
   // Without O_NONBLOCK the open of a pipe would wait for a writer.
   Descriptor in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -159,6 +163,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
 }
 
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  IgnoreFileSizeSignal();
   const std::optional<fs::path> followed = FollowLinks(path);
   if (!followed) return false;
   const fs::path& target = *followed;
@@ -166,7 +171,11 @@ bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (::stat(target.c_str(), &info) != 0) {
     return errno == ENOENT && ReplaceRegular(target, NewFileMode(), bytes);
   }
-  if (S_ISREG(info.st_mode)) return ReplaceRegular(target, info.st_mode & 07777, bytes);
+  // The rename would replace a file the user may not write, asking only the folder.
+  if (S_ISREG(info.st_mode)) {
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
+           ReplaceRegular(target, info.st_mode & 07777, bytes);
+  }
   if (S_ISDIR(info.st_mode)) return false;
   return WriteInPlace(target, bytes);
 }

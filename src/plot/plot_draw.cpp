@@ -239,7 +239,8 @@ void PlotView::PlotTo(Real6 x, Real6 y, int colour) {
     if (pen_up_ || !connect_points_) {
       Device().SetPixel(ScreenX(x), ScreenY(y), colour);
     } else {
-      Device().DrawLine(ScreenX(last_x_), ScreenY(last_y_), ScreenX(x), ScreenY(y));
+      const int x1 = ScreenX(last_x_), y1 = ScreenY(last_y_), x2 = ScreenX(x), y2 = ScreenY(y);
+      if (ChargeLine(x1, y1, x2, y2)) Device().DrawLine(x1, y1, x2, y2);
     }
     pen_up_ = false;
   } else {

@@ -19,6 +19,7 @@
 #include "formula/state.h"
 #include "formula/text.h"
 #include "output/input_conversion.h"
+#include "output/own_files.h"
 #include "platform/services.h"
 #include "plot/plot_view.h"
 #include "toolkit/editor.h"
@@ -285,6 +286,22 @@ TEST_F(FileCommandTest, IntegratingAnOptionTwiceKeepsOneLine) {
             "F");
 }
 
+// One code more than a printer code file may hold is refused with the input error box.
+TEST_F(FileCommandTest, IntegratingStopsWhereAPrinterCodeFileEnds) {
+  Start(kCloseBox);
+  app->Codes = std::make_unique<tk::PrinterCodes>();
+  for (int i = 1; i < tk::PrinterCodes::kMaxEntries; ++i)
+    ASSERT_TRUE(app->Codes->Add("C" + std::to_string(i), "#1"));
+  SetFieldText(app->Notebook(), page::kOptions, options::kCodeName, "fett");
+  SetFieldText(app->Notebook(), page::kOptions, options::kCode, "#27,E");
+  Run(options::kIntegrateOption);
+  EXPECT_TRUE(BoxShown());
+  EXPECT_EQ(app->Codes->Lookup("FETT"), "");
+  EXPECT_TRUE(Entries(CodeList()).empty());
+  SavePrinterDataFile(*app, In("codes"));
+  ASSERT_TRUE(output::ReadPrinterCodeFile(In("CODES.PRN")));
+}
+
 TEST_F(FileCommandTest, SavedFunctionsComeBackAfterARestart) {
   Start("");
   formula::DefineFunction("g", "x^2+1");
@@ -346,6 +363,21 @@ TEST_F(NewFunctionTest, ANameWithoutALeadingLetterKeepsTheDialogOpen) {
     EXPECT_FALSE(formula::MathError);
   }
   EXPECT_FALSE(Defined("1g(x)"));
+}
+
+TEST_F(NewFunctionTest, ADefinitionThatCallsItselfThroughAnotherKeepsTheDialogOpen) {
+  Start("wait 300\nkey Enter\n");
+  Type(new_function::kName, "h");
+  Type(new_function::kDefinition, "x");
+  ASSERT_TRUE(PressOk());
+  Type(new_function::kName, "g");
+  Type(new_function::kDefinition, "h(x)+1");
+  ASSERT_TRUE(PressOk());
+  Type(new_function::kName, "h");
+  Type(new_function::kDefinition, "g(x)*2");
+  EXPECT_FALSE(PressOk());
+  EXPECT_FALSE(formula::MathError);
+  EXPECT_EQ(output::EvaluateInput("g(2)", true), formula::Real6(3.0));
 }
 
 TEST_F(NewFunctionTest, AnEmptyDefinitionClosesWithoutDefining) {

@@ -196,6 +196,22 @@ TEST_F(ScriptTest, WaitAdvancesTheVirtualClockAtOnce) {
   EXPECT_FALSE(QuitRequested());
 }
 
+// Notches add up until taken, where the pointer was at the last of them; a wheel spun while
+// nothing reads it keeps a few.
+TEST_F(ScriptTest, WheelNotchesAddUpWithThePointerOfTheLast) {
+  HeadlessBackend& backend =
+      Run("wheel 10 20 2\nwheel 30 40 -5\nwheel 1 2\nwait 100\nwheel 5 5 100\nwait 100\n");
+  EXPECT_EQ(backend.Errors().size(), 1u) << "a wheel line without notches";
+  WaitMs(50);
+  const WheelTurn turn = TakeWheel();
+  EXPECT_EQ(turn.notches, -3);
+  EXPECT_EQ(turn.x, 30);
+  EXPECT_EQ(turn.y, 40);
+  EXPECT_EQ(TakeWheel().notches, 0);
+  WaitMs(150);
+  EXPECT_EQ(TakeWheel().notches, 16);
+}
+
 TEST_F(ScriptTest, ScriptEndRequestsQuitAndUnknownLinesAreReported) {
   HeadlessBackend& backend = Run("key Nonsense\nfly 1 2\n# a comment\n\nquit\n");
   EXPECT_EQ(backend.Errors().size(), 2u);
