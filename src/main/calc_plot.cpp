@@ -61,6 +61,14 @@ std::optional<std::vector<f::Real6>> Values(const std::string& text, std::size_t
   return values;
 }
 
+// A colour number 0 to 15; nullopt for anything else.
+std::optional<int> ReadColour(const std::string& text) {
+  const auto v = ReadValue(text);
+  const double c = v ? v->Value() : -1;
+  if (c < 0 || c > 15 || c != std::floor(c)) return std::nullopt;
+  return static_cast<int>(c);
+}
+
 // The plot view's settings from the options; nullopt with the exit code in code otherwise.
 struct PlotSettings {
   int kind = 1;
@@ -134,10 +142,8 @@ std::optional<PlotSettings> ReadSettings(const Arguments& a, int& code) {
     s.families.emplace_back(constant->second, *v);
   }
   if (const auto colour = a.Option("colour")) {
-    const auto v = ReadValue(*colour);
-    const double c = v ? v->Value() : -1;
-    if (c < 0 || c > 15 || c != std::floor(c)) return std::nullopt;
-    s.colour = static_cast<int>(c);
+    s.colour = ReadColour(*colour);
+    if (!s.colour) return std::nullopt;
   }
   if (!ReadPrinterOptions(a, s, rejected)) return std::nullopt;
   code = kRejected;
@@ -376,10 +382,9 @@ std::optional<std::vector<SheetCurve>> SheetCurves(const Arguments& a) {
   for (std::size_t i = 0; i < curves.size(); ++i) {
     curves[i].colour = kSheetColours[i];
     if (colours.empty()) continue;
-    const auto v = ReadValue(colours[colours.size() == 1 ? 0 : i]);
-    const double c = v ? v->Value() : -1;
-    if (c < 0 || c > 15 || c != std::floor(c)) return std::nullopt;
-    curves[i].colour = static_cast<int>(c);
+    const auto colour = ReadColour(colours[colours.size() == 1 ? 0 : i]);
+    if (!colour) return std::nullopt;
+    curves[i].colour = *colour;
   }
   return curves;
 }
