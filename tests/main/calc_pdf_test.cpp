@@ -13,6 +13,7 @@
 #include "main/calc_commands.h"
 #include "output/own_files.h"
 #include "pdf_tools.h"
+#include "plot/plot_view.h"
 
 namespace vdx::calc {
 namespace {
@@ -350,6 +351,11 @@ TEST_F(CalcPdf, AWorksheetOfASavedLesson) {
   EXPECT_EQ(none.err, "Datei nicht lesbar oder keine Datendatei: " + In("none.dat") + "\n");
   EXPECT_FALSE(fs::exists(In("none.pdf")));
   EXPECT_EQ(Calc({"worksheet", "--out", In("none.pdf")}).code, 2);
+  // A lesson without a function has nothing to discuss.
+  const plot::PlotView empty(10, 10, 600, 400, plot::PlotView::kCommand, -5.0, -5.0, 5.0, 5.0);
+  ASSERT_TRUE(output::WriteDataFile(In("empty.dat"), empty));
+  EXPECT_EQ(Calc({"worksheet", "--load-data", In("empty.dat"), "--out", In("none.pdf")}).code, 1);
+  EXPECT_FALSE(fs::exists(In("none.pdf")));
 }
 
 }  // namespace
