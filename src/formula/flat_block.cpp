@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "formula/evaluation.h"
 #include "formula/flat_formula.h"
@@ -347,8 +348,8 @@ int FlatFormula::StackDepth() const {
   return deepest;
 }
 
-// An AVX2 variant where the processor has it, chosen when the program starts.
-[[gnu::target_clones("avx2", "default")]] void FlatFormula::EvaluateBlock(Block& b) const {
+// Compiled once for each instruction set, through the variants below.
+[[gnu::always_inline]] inline void FlatFormula::EvaluateBlock(Block& b) const {
   const int n = b.count;
   int depth = 0;
   int skips = 0;
@@ -524,6 +525,79 @@ int FlatFormula::StackDepth() const {
   }
 }
 
+// The variants the build holds. The helpers above are inlined into each, so each gets
+// them compiled for its own instructions. Only x86-64 has more than the baseline: there
+// the baseline is SSE2, x86-64-v2 adds SSE4.2 (blends and 64-bit compares), AVX2 doubles
+// the lanes. None may fuse a multiply with an add: the build forbids contraction.
+void FlatFormula::EvaluateBlockBaseline(Block& b) const {
+  EvaluateBlock(b);
+}
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void FlatFormula::EvaluateBlockAvx2(Block& b) const {
+  EvaluateBlock(b);
+}
+[[gnu::target("sse4.2,popcnt")]] void FlatFormula::EvaluateBlockX86V2(Block& b) const {
+  EvaluateBlock(b);
+}
+#endif
+
+struct FlatFormula::Variant {
+  std::string_view name;
+  bool (*runs)();
+  void (FlatFormula::*evaluate)(Block&) const;
+};
+
+std::span<const FlatFormula::Variant> FlatFormula::Variants() {
+  static const Variant variants[] = {
+#if defined(__x86_64__)
+    {"avx2", [] { return __builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0; },
+     &FlatFormula::EvaluateBlockAvx2},
+    {"x86-64-v2",
+     [] {
+       __builtin_cpu_init();
+       return __builtin_cpu_supports("sse4.2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+     },
+     &FlatFormula::EvaluateBlockX86V2},
+#endif
+    {"baseline", [] { return true; }, &FlatFormula::EvaluateBlockBaseline},
+  };
+  return variants;
+}
+
+// Chosen on first use rather than when the library starts, so that no other start-up
+// code can meet it unset.
+const FlatFormula::Variant*& FlatFormula::Chosen() {
+  static const Variant* chosen = [] {
+    for (const Variant& v : Variants())
+      if (v.runs()) return &v;
+    return &Variants().back();
+  }();
+  return chosen;
+}
+
+std::span<const std::string_view> FlatFormula::BlockVariants() {
+  static const auto names = [] {
+    std::vector<std::string_view> n;
+    for (const Variant& v : Variants()) n.push_back(v.name);
+    return n;
+  }();
+  return names;
+}
+
+bool FlatFormula::UseBlockVariant(std::string_view name) {
+  for (const Variant& v : Variants()) {
+    if (v.name == name && v.runs()) {
+      Chosen() = &v;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view FlatFormula::BlockVariant() {
+  return Chosen()->name;
+}
+
 void FlatFormula::EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys,
                                std::span<bool> errors) const {
   const bool error = MathError;
@@ -541,7 +615,7 @@ void FlatFormula::EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys,
         block.x[i] = xs[first + i].Value();
         block.failed[i] = errors[first + i];
       }
-      EvaluateBlock(block);
+      (this->*Chosen()->evaluate)(block);
       for (int i = 0; i < block.count; ++i) {
         ys[first + i] = AsReal6(block.values[1][i]);
         errors[first + i] = block.failed[i] != 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "formula/formula.h"
@@ -29,6 +30,13 @@ class FlatFormula {
   void EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys, std::span<bool> errors) const;
   // The points EvaluateEach takes together.
   static constexpr int kBlock = 64;
+
+  // The instruction sets the block loop is compiled for, best first; each gives the same
+  // values. The best one the processor runs is used unless UseBlockVariant chose another.
+  static std::span<const std::string_view> BlockVariants();
+  // False, changing nothing, for a name not held or an instruction set the processor lacks.
+  static bool UseBlockVariant(std::string_view name);
+  static std::string_view BlockVariant();
 
  private:
   enum class Step : std::uint8_t {
@@ -97,6 +105,13 @@ class FlatFormula {
 
   int StackDepth() const;
   void EvaluateBlock(Block& block) const;
+  // EvaluateBlock compiled for each instruction set.
+  void EvaluateBlockAvx2(Block& block) const;
+  void EvaluateBlockX86V2(Block& block) const;
+  void EvaluateBlockBaseline(Block& block) const;
+  struct Variant;
+  static std::span<const Variant> Variants();
+  static const Variant*& Chosen();
 
   std::vector<Instruction> code_;
   int max_depth_ = 0;

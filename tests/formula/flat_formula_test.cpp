@@ -1,10 +1,12 @@
 #include "formula/flat_formula.h"
 
 #include <cmath>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formula_test_support.h"
@@ -106,11 +108,46 @@ class RandomFormula {
   std::mt19937 random_;
 };
 
-TEST_F(FormulaTest, BlocksFlatFormAndChainAgreeOnRandomFormulas) {
+// Runs check once with each block variant the build holds and the processor runs, and
+// goes back to the variant chosen before.
+template <typename Check>
+void ForEachBlockVariant(Check check) {
+  const std::string_view chosen = FlatFormula::BlockVariant();
+  for (const std::string_view variant : FlatFormula::BlockVariants()) {
+    if (!FlatFormula::UseBlockVariant(variant)) {
+      std::cout << "block variant " << variant << " not run: the processor lacks it\n";
+      continue;
+    }
+    SCOPED_TRACE("block variant " + std::string(variant));
+    check();
+  }
+  ASSERT_TRUE(FlatFormula::UseBlockVariant(chosen));
+}
+
+TEST_F(FormulaTest, BlockVariantsAreChosenByName) {
+  const auto variants = FlatFormula::BlockVariants();
+  ASSERT_FALSE(variants.empty());
+  EXPECT_EQ(variants.back(), "baseline");
+  const std::string_view chosen = FlatFormula::BlockVariant();
+  // The best the processor runs: the first of the list it accepts.
+  for (const std::string_view variant : variants) {
+    if (FlatFormula::UseBlockVariant(variant)) {
+      EXPECT_EQ(variant, chosen);
+      break;
+    }
+  }
+  EXPECT_TRUE(FlatFormula::UseBlockVariant("baseline"));
+  EXPECT_FALSE(FlatFormula::UseBlockVariant("avx9"));
+  EXPECT_EQ(FlatFormula::BlockVariant(), "baseline");
+  EXPECT_TRUE(FlatFormula::UseBlockVariant(chosen));
+}
+
+// Blocks, flat form and chain agree on random formulas, the points' flags included.
+void CompareOnRandomFormulas(std::uint32_t seed) {
   DefineFunction("G", "X^2+1");
   DefineFunction("H", "G(X)*SIN(X)");
   FamilyK = 1.5;
-  RandomFormula random(14);
+  RandomFormula random(seed);
   int failing = 0, compared = 0;
   for (int round = 0; round < 4000; ++round) {
     const std::string text = random.Text();
@@ -150,9 +187,13 @@ TEST_F(FormulaTest, BlocksFlatFormAndChainAgreeOnRandomFormulas) {
   EXPECT_LT(failing, compared * 9 / 10);
 }
 
+TEST_F(FormulaTest, BlocksFlatFormAndChainAgreeOnRandomFormulas) {
+  ForEachBlockVariant([] { CompareOnRandomFormulas(14); });
+}
+
 // Products within a few roundings of the bound 2147483647, where the product alone cannot
 // tell: every way against the bound's definition by the quotient rounded to a Real6.
-TEST_F(FormulaTest, ProductBoundAsTheRoundedQuotientDecides) {
+void CompareNearTheProductBound() {
   const double bound = 2147483647.0;
   const auto over = [&](Real6 v, Real6 w) {
     return !(Magnitude(w) < Real6(bound / Magnitude(v)).Value());
@@ -194,6 +235,10 @@ TEST_F(FormulaTest, ProductBoundAsTheRoundedQuotientDecides) {
   }
   EXPECT_GT(beyond, 5000);
   EXPECT_GT(within, 5000);
+}
+
+TEST_F(FormulaTest, ProductBoundAsTheRoundedQuotientDecides) {
+  ForEachBlockVariant(CompareNearTheProductBound);
 }
 
 TEST_F(FormulaTest, FlatFormRefusesTreesDeeperThanItsStack) {
