@@ -218,7 +218,7 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
     plot.DrawLabels();
   }
   const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
-  for (auto text = loaded.rbegin(); text != loaded.rend(); ++text) plot.DrawFunction(*text, s.kind);
+  plot.DrawFunctions(std::vector<f::Text255>(loaded.rbegin(), loaded.rend()), s.kind);
   plot.DrawPoints();
   if (a.positional.empty()) return true;
   f::Text255 text = FromUser(a.positional[0]);

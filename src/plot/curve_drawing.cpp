@@ -31,7 +31,6 @@ using formula::MathError;
 using platform::Device;
 using toolkit::SchemeColor;
 
-
 // The colour after c in a multi-coloured family: 1, 2, ..., 15, 1, ... (0 is skipped).
 int NextFamilyColour(int c) {
   return ((c + ((c + 1) / 16)) + 1) % 16;
@@ -62,6 +61,19 @@ void PlotView::DrawFunction(const formula::Text255& text, int selector) {
   if (Formula* f = curves_.FormulaAt(curves_.FindFunction(text, selector))) DrawFormula(*f);
 }
 
+// A loaded graph may hold hundreds of functions: copying the picture after each would cost
+// more than drawing them. Without a valid picture the first text repaints the whole view,
+// as DrawFunction does.
+void PlotView::DrawFunctions(std::span<const formula::Text255> texts, int selector) {
+  const bool save_once = picture_valid_ && !repainting_;
+  repainting_ = repainting_ || save_once;
+  for (const formula::Text255& text : texts) DrawFunction(text, selector);
+  if (!save_once) return;
+  repainting_ = false;
+  toolkit::PointerHidden hidden;
+  SavePicture();
+}
+
 void PlotView::DrawFormula(Formula& f) {
   if (f.CompileError) return;
   if (!picture_valid_) {
@@ -83,7 +95,7 @@ void PlotView::DrawFormula(Formula& f) {
     formula::FamilyK = formula::FamilyL = formula::FamilyM = Real6();
     picture_valid_ = true;
     pen_up_ = true;
-    SavePicture();
+    if (!repainting_) SavePicture();
   }
 }
 

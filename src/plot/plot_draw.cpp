@@ -232,17 +232,19 @@ void PlotView::PlotTo(Real6 x, Real6 y, int colour) {
   const double ay = std::fabs(y.Value());
   const bool fits = ay == 0.0 || static_cast<double>(kMaxPixelProduct) / ay > ScaleY().Value();
   if (coords_.miny <= y && y <= coords_.maxy && fits) {
+    const int px = ScreenX(x);
+    const int py = ScreenY(y);
     if (pen_up_ || !connect_points_) {
-      Device().SetPixel(ScreenX(x), ScreenY(y), colour);
+      Device().SetPixel(px, py, colour);
     } else {
-      Device().DrawLine(ScreenX(last_x_), ScreenY(last_y_), ScreenX(x), ScreenY(y));
+      Device().DrawLine(last_pixel_x_, last_pixel_y_, px, py);
     }
     pen_up_ = false;
+    last_pixel_x_ = px;
+    last_pixel_y_ = py;
   } else {
     pen_up_ = true;
   }
-  last_x_ = x;
-  last_y_ = y;
 }
 
 }  // namespace vdx::plot
