@@ -105,10 +105,14 @@ class FlatFormula {
 
   int StackDepth() const;
   void EvaluateBlock(Block& block) const;
-  // EvaluateBlock compiled for each instruction set.
-  void EvaluateBlockAvx2(Block& block) const;
-  void EvaluateBlockX86V2(Block& block) const;
-  void EvaluateBlockBaseline(Block& block) const;
+  void EvaluateBlocks(std::span<const Real6> xs, std::span<Real6> ys, std::span<bool> errors) const;
+  // EvaluateBlocks compiled for each instruction set.
+  void EvaluateBlocksAvx2(std::span<const Real6> xs, std::span<Real6> ys,
+                          std::span<bool> errors) const;
+  void EvaluateBlocksX86V2(std::span<const Real6> xs, std::span<Real6> ys,
+                           std::span<bool> errors) const;
+  void EvaluateBlocksBaseline(std::span<const Real6> xs, std::span<Real6> ys,
+                              std::span<bool> errors) const;
   struct Variant;
   static std::span<const Variant> Variants();
   static const Variant*& Chosen();

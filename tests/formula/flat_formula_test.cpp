@@ -103,7 +103,7 @@ class RandomFormula {
     std::string sign = Any(0, 5) == 0 ? "-" : "";
     if (kind <= 4) return sign + kAtoms[Any(0, std::size(kAtoms) - 1)];
     if (kind <= 6) return sign + "(" + Text(depth + 1) + ")";
-    if (kind == 7) return sign + "X^" + std::to_string(Any(-3, 6));
+    if (kind == 7) return sign + "X^" + std::to_string(Any(-4, 6));
     return sign + kFunctions[Any(0, std::size(kFunctions) - 1)] + "(" + Text(depth + 1) + ")";
   }
 
