@@ -306,6 +306,12 @@ struct FlatFormula::Block {
   alignas(64) double values[kMaxBlockStack + 1][kBlock];
   // For each pending skip, the points that skip the rest of their chain there.
   alignas(64) std::int64_t skipping[kMaxBlockStack][kBlock];
+  // The values kept for reuse, with each point's flag before and after; written tells
+  // which were kept in this block.
+  alignas(64) double kept[kMaxShared][kBlock];
+  alignas(64) std::int64_t kept_error_before[kMaxShared][kBlock];
+  alignas(64) std::int64_t kept_error_after[kMaxShared][kBlock];
+  bool written[kMaxShared];
 
   // A step through the scalar routines, with MathError standing for the point's flag.
   template <typename Step>
@@ -485,6 +491,7 @@ int FlatFormula::StackDepth() const {
   const int n = b.count;
   int depth = 0;
   int skips = 0;
+  std::fill(std::begin(b.written), std::end(b.written), false);
   const Instruction* const begin = code_.data();
   const Instruction* const end = begin + code_.size();
   for (const Instruction* in = begin; in != end; ++in) {
@@ -645,6 +652,23 @@ int FlatFormula::StackDepth() const {
         break;
       case Step::kPowerInteger:
         b.PowerWhereClear(top, in->count);
+        break;
+      case Step::kKeepEntry:
+        std::copy(b.failed, b.failed + n, b.kept_error_before[in->token]);
+        break;
+      case Step::kKeep:
+        std::copy(top, top + n, b.kept[in->token]);
+        std::copy(b.failed, b.failed + n, b.kept_error_after[in->token]);
+        b.written[in->token] = true;
+        break;
+      case Step::kReuse:
+        if (b.written[in->token] &&
+            std::equal(b.failed, b.failed + n, b.kept_error_before[in->token])) {
+          const double* kept = b.kept[in->token];
+          std::copy(kept, kept + n, b.values[++depth]);
+          std::copy(b.kept_error_after[in->token], b.kept_error_after[in->token] + n, b.failed);
+          in = begin + in->count - 1;
+        }
         break;
     }
   }

@@ -18,6 +18,7 @@ namespace vdx::formula {
 // Formula::Evaluate of the tree it was built from (as that tree was at Build time; user
 // functions and family constants are read when evaluating); EvaluateEach gives every
 // point exactly what Evaluate gives it; neither allocates. max_depth_ bounds the stack.
+// Each kReuse step's slot is kept by earlier steps equal to those it jumps over.
 class FlatFormula {
  public:
   // Nullopt for a tree too deep for the fixed stack; evaluate the tree itself then.
@@ -75,6 +76,14 @@ class FlatFormula {
     kPowerInteger,  // a constant whole exponent, in count
     // kPower where the value below is a constant base (IsPowerBase); value is its logarithm.
     kPowerOfBase,
+    // A value computed twice (derivatives are full of them, such as SIN(X) in the product
+    // rule): at its first place the flag before it (kKeepEntry) and the value and flag
+    // after it (kKeep) are kept in slot token; at a later place kReuse pushes them and
+    // jumps to count where the flag before is the same and the first place was passed,
+    // and goes on into the value's own steps otherwise.
+    kKeepEntry,
+    kKeep,
+    kReuse,
   };
   struct Instruction {
     Step step;
@@ -98,9 +107,35 @@ class FlatFormula {
   static constexpr int kMaxBlockStack = 32;
   struct Block;
 
+  // Values kept for reuse in one evaluation at most.
+  static constexpr int kMaxShared = 8;
+  // What Emit or EmitOwnValue of a node pushes: its chain's value, or its own.
+  enum class Part : std::uint8_t { kChain, kOwnValue };
+  // Where the steps of a part were emitted, when building without shared values.
+  struct Emitted {
+    const Formula* node;
+    Part part;
+    std::size_t begin, end;
+    std::uint64_t hash;
+  };
+  // A part that is kept (first) or reused (later) in slot.
+  struct SharedPart {
+    const Formula* node;
+    Part part;
+    std::uint8_t slot;
+    bool first;
+  };
+
   bool Emit(const Formula& n, int depth);
+  bool EmitChain(const Formula& n, int depth);
   static std::optional<Instruction> Folded(const Formula& n);
   bool EmitOwnValue(const Formula& n, int depth);
+  bool EmitOwnValueSteps(const Formula& n, int depth);
+  template <typename EmitSteps>
+  bool EmitShared(const Formula& n, Part part, EmitSteps emit_steps);
+  std::vector<SharedPart> FindShared() const;
+  bool SameSteps(const Emitted& a, const Emitted& b) const;
+  std::uint64_t StepsHash(std::size_t begin, std::size_t end) const;
   bool EmitRest(const Formula& rest, int depth, std::optional<Real6> constant_base);
 
   int StackDepth() const;
@@ -119,6 +154,9 @@ class FlatFormula {
 
   std::vector<Instruction> code_;
   int max_depth_ = 0;
+  // Only while building: the parts emitted, or the parts shared.
+  std::vector<Emitted> emitted_;
+  std::vector<SharedPart> shared_;
 };
 
 }  // namespace vdx::formula

@@ -126,6 +126,66 @@ void ForEachBlockVariant(Check check) {
   ASSERT_TRUE(FlatFormula::UseBlockVariant(chosen));
 }
 
+// Each point alone and all together in blocks, with the flag set or clear before: the
+// values and flags the chain gives.
+void ExpectBlocksAsTheChain(const Formula& tree, const std::vector<Real6>& xs,
+                            const std::string& what) {
+  const auto flat = FlatFormula::Build(tree);
+  ASSERT_TRUE(flat) << what;
+  for (const bool before : {false, true}) {
+    std::vector<Real6> ys(xs.size());
+    std::unique_ptr<bool[]> errors(new bool[xs.size()]);
+    std::fill_n(errors.get(), xs.size(), before);
+    flat->EvaluateEach(xs, ys, {errors.get(), xs.size()});
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      MathError = before;
+      const Real6 chain = tree.Evaluate(xs[i]);
+      const bool chain_error = MathError;
+      MathError = before;
+      const Real6 single = flat->Evaluate(xs[i]);
+      const std::string at =
+          what + " at " + std::to_string(xs[i].Value()) + (before ? ", flag set" : ", flag clear");
+      ASSERT_EQ(single.ToBytes(), chain.ToBytes()) << at;
+      ASSERT_EQ(MathError, chain_error) << at;
+      ASSERT_EQ(ys[i].ToBytes(), chain.ToBytes()) << at;
+      ASSERT_EQ(errors[i], chain_error) << at;
+    }
+  }
+}
+
+// Derivatives repeat their parts (SIN(X) in the product rule, E^(-X^2/2) twice in f''),
+// and the flat form computes each once: failing parts, a part after a failing one and
+// the flag set before included.
+TEST_F(FormulaTest, RepeatedPartsGiveWhatTheChainGives) {
+  DefineFunction("G", "LN(X)*2");
+  std::vector<std::string> texts = {"LN(X)+LN(X)*LN(X)",
+                                    "SQRT(X)*(LN(0)+SQRT(X))",
+                                    "G(X)+G(X)*G(X)",
+                                    "E^(X/2)-SIN(E^(X/2))",
+                                    "(LN(X)+SIN(X))*(LN(X)+SIN(X))",
+                                    "SIN(X)+SIN(X)+SIN(X)+SIN(X)+COS(X)+COS(X)"};
+  for (const char* f : {"SIN(X)*COS(X)", "E^(-X^2/2)", "LN(ABS(X)+1)*ARCTAN(X)",
+                        "SQRT(X^2+1)/(X+2)", "X^X*LN(X)"}) {
+    Text255 text = f;
+    for (int order = 1; order <= 2; ++order) {
+      MathError = false;
+      text = StripEnclosingParens(CompileFormula(text.view())->Derive().view());
+      texts.push_back(text.str());
+    }
+  }
+  std::vector<Real6> xs;
+  for (double x = -8; x <= 8; x += 0.125) xs.push_back(x);
+  for (const double x : {1e-10, -1e-10, 1e-5, 700.0}) xs.push_back(x);
+  ForEachBlockVariant([&] {
+    for (const std::string& text : texts) {
+      MathError = false;
+      const auto tree = CompileFormula(text);
+      ASSERT_FALSE(MathError) << text;
+      ExpectBlocksAsTheChain(*tree, xs, text);
+    }
+  });
+}
+
 TEST_F(FormulaTest, BlockVariantsAreChosenByName) {
   const auto variants = FlatFormula::BlockVariants();
   ASSERT_FALSE(variants.empty());
