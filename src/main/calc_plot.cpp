@@ -206,7 +206,8 @@ bool Configure(p::PlotView& plot, const PlotSettings& s) {
 }
 
 // Draws the page as the graph page shows it after "G{r}aph zeichnen": a loaded graph's
-// functions, then the one given; false when the function or the settings are rejected.
+// functions, then the one given; false when the function or the settings are rejected,
+// or the curve asked for did not compile (a derivative longer than 255 characters).
 bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   p::PlotView& plot = *page.plot;
   if (!Configure(plot, s)) return false;
@@ -218,14 +219,16 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
     plot.DrawLabels();
   }
   const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
+  f::MathError = false;
   plot.DrawFunctions(std::vector<f::Text255>(loaded.rbegin(), loaded.rend()), s.kind);
   plot.DrawPoints();
-  if (a.positional.empty()) return true;
+  const bool loaded_drawn = !f::MathError;
+  if (a.positional.empty()) return loaded_drawn;
   f::Text255 text = FromUser(a.positional[0]);
   f::MathError = false;
   if (!plot.AddFunction(text)) return false;
   plot.DrawFunction(text, s.kind);
-  return true;
+  return loaded_drawn && !f::MathError;
 }
 
 // The byte stream the printer receives for "Drucke {B}ild", saved as the file (or written

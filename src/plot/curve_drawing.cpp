@@ -53,12 +53,15 @@ void PlotView::NewPicture() {
 }
 
 void PlotView::DrawFunction(const formula::Text255& text, int selector) {
+  Formula* f = curves_.FormulaAt(curves_.FindFunction(text, selector));
   if (!picture_valid_) {
     Draw();
-    return;
+  } else {
+    IntegralMode = selector >= 4;
+    if (f) DrawFormula(*f);
   }
-  IntegralMode = selector >= 4;
-  if (Formula* f = curves_.FormulaAt(curves_.FindFunction(text, selector))) DrawFormula(*f);
+  // A formula that did not compile (a derivative too long) is never drawn: an input error.
+  if (f && f->CompileError) MathError = true;
 }
 
 // A loaded graph may hold hundreds of functions: copying the picture after each would cost

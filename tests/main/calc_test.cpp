@@ -112,6 +112,8 @@ TEST(Calc, AnalysePrintsTheResultListLines) {
       {{"analyse", "x^3-3*x", "--what", "extrema", "--of", "f2"}, ""},
       {{"analyse", "x*e^(-x)", "--what", "extrema"}, "Max (    1.000000 /    0.367879 )\n"},
       {{"analyse", "x*e^(-x)", "--what", "inflections"}, "(     2.000000 /     0.270671 )\n"},
+      // f'' fits 255 characters only once it is normalised.
+      {{"analyse", "x/sqrt(x^2+1)", "--what", "inflections"}, "(    -0.000000 /    -0.000000 )\n"},
       {{"analyse", "sin(x)", "--what", "zeros", "--from", "-PI/2", "--to", "2*PI/3"},
        "(    -0.000000 / 0 )\n"},
       {{"analyse", "x", "--what", "integrals", "--from", "0", "--to", "1", "--step", "0.001"},
