@@ -377,7 +377,7 @@ struct FlatFormula::Block {
   }
   // ±x to the power n, into operand and operand_failed.
   [[gnu::always_inline]] void XPower(bool negated, int n) {
-    const auto one_pass = [&](auto power) [[gnu::always_inline]] {
+    const auto one_pass = [&](auto power) __attribute__((always_inline)) {
       for (int i = 0; i < count; ++i) {
         const Outcome r = power(negated ? Negated(x[i]) : x[i]);
         operand[i] = r.value;
@@ -390,7 +390,7 @@ struct FlatFormula::Block {
   }
   // v pushed: ±x, or where the flag is clear ±x to the power n.
   [[gnu::always_inline]] void PushXPower(double* v, bool negated, int n) {
-    const auto one_pass = [&](auto power) [[gnu::always_inline]] {
+    const auto one_pass = [&](auto power) __attribute__((always_inline)) {
       for (int i = 0; i < count; ++i) {
         const double signed_x = negated ? Negated(x[i]) : x[i];
         const Outcome r = power(signed_x);
@@ -405,7 +405,7 @@ struct FlatFormula::Block {
   }
   // top to the power n where the flag is clear.
   [[gnu::always_inline]] void PowerWhereClear(double* top, int n) {
-    const auto one_pass = [&](auto power) [[gnu::always_inline]] {
+    const auto one_pass = [&](auto power) __attribute__((always_inline)) {
       for (int i = 0; i < count; ++i) {
         const Outcome r = power(top[i]);
         top[i] = Select(failed[i], top[i], r.value);
@@ -707,7 +707,7 @@ void FlatFormula::EvaluateBlocksBaseline(std::span<const Real6> xs, std::span<Re
                                                              std::span<bool> errors) const {
   EvaluateBlocks(xs, ys, errors);
 }
-[[gnu::target("sse4.2,popcnt")]] void FlatFormula::EvaluateBlocksX86V2(
+[[gnu::target("arch=x86-64-v2")]] void FlatFormula::EvaluateBlocksX86V2(
     std::span<const Real6> xs, std::span<Real6> ys, std::span<bool> errors) const {
   EvaluateBlocks(xs, ys, errors);
 }
