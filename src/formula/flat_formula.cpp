@@ -308,10 +308,13 @@ Real6 FlatFormula::Evaluate(Real6 x) const {
   } stack[kMaxStack + 1];
   // Slot 0 stays unused so that the top is always a slot of the stack.
   std::size_t depth = 0;
+  // Not cleared either: written tells which were kept in this evaluation.
   struct Kept {
-    bool written = false, error_before = false, error_after = false;
+    Kept() : value(Real6::Unset{}) {}
     Real6 value;
+    bool error_before, error_after;
   } kept[kMaxShared];
+  std::uint32_t written = 0;
   const Instruction* const end = code_.data() + code_.size();
   for (const Instruction* in = code_.data(); in != end; ++in) {
     Real6& top = stack[depth].v;
@@ -415,10 +418,12 @@ Real6 FlatFormula::Evaluate(Real6 x) const {
         kept[in->token].error_before = MathError;
         break;
       case Step::kKeep:
-        kept[in->token] = {true, kept[in->token].error_before, MathError, top};
+        kept[in->token].value = top;
+        kept[in->token].error_after = MathError;
+        written |= 1u << in->token;
         break;
       case Step::kReuse:
-        if (kept[in->token].written && kept[in->token].error_before == MathError) {
+        if ((written >> in->token & 1u) && kept[in->token].error_before == MathError) {
           stack[++depth].v = kept[in->token].value;
           MathError = kept[in->token].error_after;
           in = code_.data() + in->count - 1;
