@@ -33,17 +33,6 @@ const double kPowerHigh = std::exp(27.5);
 const double kPowerLow = std::exp(-27.5);
 constexpr double kExpBound = 27.5;
 
-// Built-in function tokens with a block form.
-enum Builtin : std::uint8_t {
-  kAbs = 7,
-  kSqrt = 9,
-  kSqr = 10,
-  kLn = 12,
-  kSin = 13,
-  kCos = 17,
-  kArcTan = 22
-};
-
 // The flag as a whole number: a bool would keep the loops from being vectorised.
 struct Outcome {
   double value;

@@ -73,7 +73,9 @@ std::optional<FlatFormula> FlatFormula::Build(const Formula& f) {
   FlatFormula flat;
   if (!flat.Emit(f, 1)) return std::nullopt;
   if (auto shared = flat.FindShared(); !shared.empty()) {
+    const std::size_t plain_size = flat.code_.size();
     flat.code_.clear();
+    flat.code_.reserve(plain_size + 3 * shared.size());
     flat.shared_ = std::move(shared);
     if (!flat.Emit(f, 1)) return std::nullopt;
   }
@@ -105,23 +107,28 @@ bool FlatFormula::EmitShared(const Formula& n, Part part, EmitSteps emit_steps) 
   if (!emit_steps()) return false;
   if (is_shared && shared->first) code_.push_back(Make(Step::kKeep, shared->slot));
   if (is_shared && !shared->first) code_[begin].count = static_cast<std::int32_t>(code_.size());
-  emitted_.push_back({&n, part, begin, code_.size(), StepsHash(begin, code_.size())});
+  // Only the first building looks for repeats.
+  if (shared_.empty())
+    emitted_.push_back({&n, part, begin, code_.size(), StepsHash(begin, code_.size())});
   return true;
 }
 
-// A jump's target counts from the part's beginning, so that parts at different places
-// compare equal.
+// Enough of the steps to tell most parts apart (SameSteps decides): their count, the first
+// few and the last. A jump's target counts from the part's beginning, so that parts at
+// different places hash alike.
 std::uint64_t FlatFormula::StepsHash(std::size_t begin, std::size_t end) const {
+  constexpr std::size_t kHashed = 6;
   std::uint64_t hash = 14695981039346656037u;
   const auto mix = [&](std::uint64_t v) { hash = (hash ^ v) * 1099511628211u; };
-  for (std::size_t i = begin; i < end; ++i) {
-    const Instruction& in = code_[i];
-    mix(static_cast<std::uint64_t>(in.step));
-    mix(in.token);
+  const auto mix_step = [&](const Instruction& in) {
+    mix(static_cast<std::uint64_t>(in.step) << 8 | in.token);
     mix(static_cast<std::uint64_t>(
         in.step == Step::kSkipIfError ? in.count - static_cast<std::int32_t>(begin) : in.count));
     mix(std::bit_cast<std::uint64_t>(in.value.Value()));
-  }
+  };
+  mix(end - begin);
+  for (std::size_t i = begin; i < end && i < begin + kHashed; ++i) mix_step(code_[i]);
+  if (end > begin) mix_step(code_[end - 1]);
   return hash;
 }
 
@@ -145,9 +152,11 @@ bool FlatFormula::SameSteps(const Emitted& a, const Emitted& b) const {
 // the first one's value. A part within a reused one never runs when the reuse succeeds,
 // so it is neither kept nor reused.
 std::vector<FlatFormula::SharedPart> FlatFormula::FindShared() const {
-  // Steps worth keeping a value for: a call, or a power through the logarithm.
+  // Steps worth keeping a value for: a call, or a power through the logarithm. Keeping
+  // and reusing cost about what ABS, SQR or SQRT of a block does.
   const auto costly = [](const Instruction& in) {
-    return in.step == Step::kFunction || in.step == Step::kUserFunction ||
+    const bool cheap = in.token == kAbs || in.token == kSqr || in.token == kSqrt;
+    return (in.step == Step::kFunction && !cheap) || in.step == Step::kUserFunction ||
            in.step == Step::kPower || in.step == Step::kPowerValue || in.step == Step::kPowerX ||
            in.step == Step::kPowerXPower || in.step == Step::kPowerOfBase;
   };
@@ -160,9 +169,22 @@ std::vector<FlatFormula::SharedPart> FlatFormula::FindShared() const {
                              code_.begin() + static_cast<std::ptrdiff_t>(e.end), costly))
       parts.push_back(&e);
   }
-  std::stable_sort(parts.begin(), parts.end(), [](const Emitted* a, const Emitted* b) {
-    return a->end - a->begin > b->end - b->begin;
-  });
+  // Only parts whose steps hash alike can repeat each other: most formulas have none.
+  const auto by_hash = [](const Emitted* a, const Emitted* b) {
+    return a->hash != b->hash ? a->hash < b->hash : a->begin < b->begin;
+  };
+  std::sort(parts.begin(), parts.end(), by_hash);
+  std::vector<const Emitted*> candidates;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if ((i > 0 && parts[i - 1]->hash == parts[i]->hash) ||
+        (i + 1 < parts.size() && parts[i + 1]->hash == parts[i]->hash))
+      candidates.push_back(parts[i]);
+  }
+  if (candidates.empty()) return {};
+  std::vector<const Emitted*> longest_first = candidates;
+  std::stable_sort(
+      longest_first.begin(), longest_first.end(),
+      [](const Emitted* a, const Emitted* b) { return a->end - a->begin > b->end - b->begin; });
   std::vector<SharedPart> shared;
   std::vector<const Emitted*> reused;
   std::vector<const Emitted*> kept;  // by slot
@@ -170,17 +192,20 @@ std::vector<FlatFormula::SharedPart> FlatFormula::FindShared() const {
     return std::any_of(reused.begin(), reused.end(),
                        [&](const Emitted* r) { return r->begin <= p->begin && p->end <= r->end; });
   };
-  for (const Emitted* later : parts) {
+  for (const Emitted* later : longest_first) {
     if (within_reused(later)) continue;
     const auto same_before = [&](const Emitted* p) {
       return p->end <= later->begin && SameSteps(*p, *later);
     };
     auto slot = std::find_if(kept.begin(), kept.end(), same_before) - kept.begin();
     if (slot == static_cast<std::ptrdiff_t>(kept.size())) {
-      const auto first = std::find_if(parts.begin(), parts.end(), [&](const Emitted* p) {
-        return !within_reused(p) && same_before(p);
-      });
-      if (first == parts.end() || kept.size() == kMaxShared) continue;
+      // The earliest of those with the same hash, which candidates holds in order.
+      const auto [alike, alike_end] =
+          std::equal_range(candidates.begin(), candidates.end(), later,
+                           [](const Emitted* a, const Emitted* b) { return a->hash < b->hash; });
+      const auto first = std::find_if(
+          alike, alike_end, [&](const Emitted* p) { return !within_reused(p) && same_before(p); });
+      if (first == alike_end || kept.size() == kMaxShared) continue;
       kept.push_back(*first);
       shared.push_back({(*first)->node, (*first)->part, static_cast<std::uint8_t>(slot), true});
     }

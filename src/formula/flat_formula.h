@@ -102,6 +102,16 @@ class FlatFormula {
     return {step, token, negated, count, value, function, Real6(), false, false};
   }
   static constexpr int kMaxStack = 256;
+  // Built-in function tokens with a block form; the first three need no call.
+  enum Builtin : std::uint8_t {
+    kAbs = 7,
+    kSqrt = 9,
+    kSqr = 10,
+    kLn = 12,
+    kSin = 13,
+    kCos = 17,
+    kArcTan = 22
+  };
 
   // Formulas whose stack is deeper go through Evaluate point by point.
   static constexpr int kMaxBlockStack = 32;
