@@ -6,10 +6,11 @@
 #include <iterator>
 #include <string>
 
+#include "app/options_page.h"
 #include "app/page_controls.h"
 #include "app/program_fixture.h"
 #include "formula/text.h"
-#include "output/printer_language.h"  // the test decoders of the printer languages
+#include "output/printed_dots.h"  // the test decoders of the printer languages, the PDF route
 #include "platform/printer.h"
 #include "plot/plot_view.h"
 #include "toolkit/toolkit_state.h"
@@ -40,7 +41,7 @@ class PrintGraphTest : public ProgramTest {
   // The graph drawn, the printer dialog given the stretch texts, 228 run; the spool.
   std::string Print(const char* typeKey, const char* stretchX, const char* stretchY) {
     Start(std::string("wait 300\nkey ") + typeKey + "\nwait 300\nkey Alt+O\n");
-    platform::ResetSpoolTargets();
+    platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
     fs::remove("LPT1.PRN");
     app->Notebook().ShowPage(page::kGraph);
     formula::Text255 text("x^2-4");
@@ -67,7 +68,8 @@ class PrintGraphTest : public ProgramTest {
 };
 
 TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
-  const DecodedJob job = output::DecodePclRaster(Print("Alt+S", "0.9", "0.9"));
+  const std::string spool = Print("Alt+S", "0.9", "0.9");
+  const DecodedJob job = output::DecodePclRaster(spool);
   ASSERT_EQ(job.error, "");
   ASSERT_EQ(job.dots.size(), static_cast<std::size_t>(graph.y2 - graph.y1 + 1));
   const int left = graph.x1 - graph.x1 % 8;
@@ -89,6 +91,7 @@ TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(dots, 500);  // the axes and the curve
+  EXPECT_TRUE(output::PdfShowsTheDecodedDots(spool, platform::PrinterLanguage::kPcl, job));
 }
 
 TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
@@ -96,10 +99,13 @@ TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
     const char* key;
     int needles;
     const char* stretchX;
+    platform::PrinterLanguage language;
   };
-  for (const Case& c : {Case{"Alt+4", 24, "1"}, Case{"Alt+9", 8, "0.3"}}) {
+  for (const Case& c : {Case{"Alt+4", 24, "1", platform::PrinterLanguage::kEscP24},
+                        Case{"Alt+9", 8, "0.3", platform::PrinterLanguage::kEscP9}}) {
     SCOPED_TRACE(c.needles);
-    const DecodedJob job = output::DecodeEscPBitImage(Print(c.key, c.stretchX, "1"), c.needles);
+    const std::string spool = Print(c.key, c.stretchX, "1");
+    const DecodedJob job = output::DecodeEscPBitImage(spool, c.needles);
     ASSERT_EQ(job.error, "");
     ASSERT_GE(job.dots.size(), static_cast<std::size_t>(graph.y2 - graph.y1 + 1));
     int wrong = 0;
@@ -110,6 +116,7 @@ TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(job.dots[0].size(), static_cast<std::size_t>(graph.x2 - graph.x1 + 1));
+    EXPECT_TRUE(output::PdfShowsTheDecodedDots(spool, c.language, job));
     ShutdownProgram(std::move(app));
   }
 }
@@ -118,7 +125,8 @@ TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
 // dialog takes it.
 TEST_F(PrintGraphTest, AReportWithoutSectionsIsItsHeaderOnThePortChosen) {
   Start("wait 300\nkey Alt+2\nwait 300\nkey Alt+O\n");
-  platform::ResetSpoolTargets();
+  platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
+  platform::SetSpoolTarget(2, {"LPT2.PRN", {}});
   formula::Text255 text("x^2-4");
   app->Plot().AddFunction(text);
   SetFieldText(app->Notebook(), page::kAnalysis, 147, "X^2-4");
@@ -155,6 +163,36 @@ TEST_F(PrintGraphTest, APortThatCannotBeOpenedIsReported) {
     EXPECT_FALSE(fs::exists("no"));
     ShutdownProgram(std::move(app));
   }
+}
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A report the printer loses after its port opened: a full disk, a spool command that
+// fails, and one that takes the header but fails the first section; each says so in a box.
+TEST_F(PrintGraphTest, AReportThePrinterLosesIsReported) {
+  const platform::SpoolTarget targets[] = {
+      {"/dev/full", {}},
+      {"", {"false"}},
+      {"", {"sh", "-c", "cat >>taken.txt; test -e once && exit 1; : >once"}}};
+  for (const platform::SpoolTarget& target : targets) {
+    SCOPED_TRACE(target.file + (target.command.empty() ? "" : target.command.back()));
+    Start("wait 300\nkey Alt+O\nwait 300\nkey Alt+O\n");
+    platform::SetSpoolTarget(1, target);
+    formula::Text255 text("x^2-4");
+    app->Plot().AddFunction(text);
+    SetFieldText(app->Notebook(), page::kAnalysis, 147, "X^2-4");
+    SetBoxChecked(app->Notebook(), page::kOptions, options::kFirstSection, true);
+    toolkit::Event().Command = 219;
+    app->HandleCommand();
+    platform::WaitMs(1000);
+    EXPECT_FALSE(platform::KeyWaiting()) << "the box took the second key";
+    ShutdownProgram(std::move(app));
+  }
+  EXPECT_EQ(Contents("taken.txt").substr(0, 37), "Kurvendiskussion der Funktion y=X^2-4");
+  EXPECT_NE(Contents("taken.txt").find("Nullstellen der Funktion"), std::string::npos);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "output_fixture.h"
+#include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "printed_dots.h"
 #include "printer_language.h"
 
 namespace vdx::output {
@@ -75,6 +77,7 @@ TEST_F(HardcopyTest, LaserRowsAreTheScreenRowsFromWholeBytesWithByte26Blanked) {
   }
   EXPECT_EQ(job.rasterBytes[1][(104 - left) / 8], 0);
   EXPECT_TRUE(AnyDotIn(kLaserX1, kY1, kX2, kY2));
+  EXPECT_TRUE(PdfShowsTheDecodedDots(Spooled(), platform::PrinterLanguage::kPcl, job));
 }
 
 struct NeedleCase {
@@ -155,6 +158,10 @@ TEST_F(HardcopyTest, NeedleJobsPrintTheScreenUnderTheirScaling) {
     int wrong = 0;
     for (std::size_t r = 0; r < expected.size(); ++r) wrong += job.dots[r] != expected[r];
     EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(PdfShowsTheDecodedDots(
+        stream,
+        c.needles == 24 ? platform::PrinterLanguage::kEscP24 : platform::PrinterLanguage::kEscP9,
+        job));
   }
 }
 
@@ -182,6 +189,32 @@ TEST_F(HardcopyTest, ARowBetweenTwoPassesStillPrints) {
   EXPECT_EQ(printed, 1);
 }
 
+// The PDF printer's page shows the dots the raw job holds, for every printer type.
+TEST_F(HardcopyTest, ThePdfPrintersPageShowsTheDotsOfTheRawJob) {
+  DrawTestPicture();
+  const struct {
+    const char* type;
+    platform::PrinterLanguage language;
+    std::uint16_t resolution;
+  } cases[] = {{"laser 75", platform::PrinterLanguage::kPcl, 75},
+               {"laser 300", platform::PrinterLanguage::kPcl, 300},
+               {"24 needles", platform::PrinterLanguage::kEscP24, 0},
+               {"9 needles", platform::PrinterLanguage::kEscP9, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::filesystem::remove("LPT1.PRN");
+    const bool laser = c.language == platform::PrinterLanguage::kPcl;
+    const int needles = c.language == platform::PrinterLanguage::kEscP24 ? 24 : 8;
+    const HardcopyResult result = laser ? HardcopyLaser(c.resolution, kLaserX1, kY1, kX2, kY2, "")
+                                        : PrintNeedles({needles, 0.9, 0.9}, kX1, kY1, kX2, kY2);
+    ASSERT_EQ(result, HardcopyResult::Printed);
+    const std::string spool = Spooled();
+    const DecodedJob job = laser ? DecodePclRaster(spool) : DecodeEscPBitImage(spool, needles);
+    ASSERT_EQ(job.error, "");
+    EXPECT_TRUE(PdfShowsTheDecodedDots(spool, c.language, job));
+  }
+}
+
 TEST_F(HardcopyTest, AKeyEndsANeedleJobAfterThePassAndStaysWaiting) {
   DrawTestPicture();
   for (int needles : {24, 8}) {
@@ -189,6 +222,7 @@ TEST_F(HardcopyTest, AKeyEndsANeedleJobAfterThePassAndStaysWaiting) {
     platform::ResetServices();
     platform::SetBackend(std::make_unique<platform::HeadlessBackend>(
         platform::HeadlessBackend::FromString("text a")));
+    platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
     ASSERT_EQ(PrintNeedles({needles, 0.9, 0.9}, kX1, kY1, kX2, kY2), HardcopyResult::StoppedByKey);
     const DecodedJob job = DecodeEscPBitImage(Spooled(), needles);
     ASSERT_EQ(job.error, "");
