@@ -33,6 +33,7 @@ class ZeroSearch {
     formula::Real6 x0;
     StepKind kind;
     formula::Real6 mid;
+    formula::Real6 y_mid;      // f at mid, for a closed step
     bool towards_end = false;  // every midpoint kept the sign of the step's start
   };
 
