@@ -84,7 +84,8 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
       hi = mid;
     }
   }
-  return {x0, StepKind::kClosed, mid, ym, hi == x && mid > x0};
+  const bool towards_end = Sign(y.y) != Sign(y0.y) && hi == x && mid > x0;
+  return {x0, StepKind::kClosed, mid, ym, towards_end};
 }
 
 // The midpoints of a bisection that keeps moving its lower end, as many as it may take.

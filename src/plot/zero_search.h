@@ -24,7 +24,7 @@ class ZeroSearch {
   // The zero found stepping from a; MathError false when found, true otherwise.
   formula::Real6 From(formula::Real6 a);
   // Whether the zero From found is the one found before, met again: the last search
-  // closed in on the end of its step from below, and this one starts there on a zero.
+  // closed in on a sign change at the end of its step, and this one starts there on a zero.
   bool FoundAgain() const { return found_again_; }
 
  private:
@@ -33,8 +33,9 @@ class ZeroSearch {
     formula::Real6 x0;
     StepKind kind;
     formula::Real6 mid;
-    formula::Real6 y_mid;      // f at mid, for a closed step
-    bool towards_end = false;  // every midpoint kept the sign of the step's start
+    formula::Real6 y_mid;  // f at mid, for a closed step
+    // The sign changed over the step, and every midpoint kept the sign of its start.
+    bool towards_end = false;
   };
 
   void Walk(formula::Real6 a);
