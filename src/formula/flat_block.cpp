@@ -347,8 +347,14 @@ int FlatFormula::StackDepth() const {
   return deepest;
 }
 
-// An AVX2 variant where the processor has it, chosen when the program starts.
-[[gnu::target_clones("avx2", "default")]] void FlatFormula::EvaluateBlock(Block& b) const {
+// An AVX2 variant where the processor has it, chosen when the program starts; other
+// processors (and WebAssembly) have the one.
+#if defined(__x86_64__)
+#define VDX_BLOCK_VARIANTS [[gnu::target_clones("avx2", "default")]]
+#else
+#define VDX_BLOCK_VARIANTS
+#endif
+VDX_BLOCK_VARIANTS void FlatFormula::EvaluateBlock(Block& b) const {
   const int n = b.count;
   int depth = 0;
   int skips = 0;

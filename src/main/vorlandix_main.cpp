@@ -13,7 +13,9 @@
 #include "main/program_options.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/printer.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/sdl/sdl_backend.h"
+#endif
 #include "platform/services.h"
 #include "toolkit/file_list.h"
 #include "toolkit/icon_file.h"
@@ -30,12 +32,6 @@ constexpr const char* kIconFile = "window.ico";
 constexpr const char* kHelpFile = "vordx.txt";
 constexpr std::uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
 
-void ShowWindowIcon(vp::SdlBackend& window, const std::string& iconFolder) {
-  auto icon = vdx::toolkit::ReadIconFile(kIconFile);
-  if (!icon && !iconFolder.empty()) icon = vdx::toolkit::ReadIconFile(iconFolder + kIconFile);
-  if (icon) window.SetIcon(icon->Width(), icon->Height(), vpr::IconRgb(*icon, 1));
-}
-
 // A plain file of sensible size: a device or a pipe named as the script must not hang the
 // start.
 bool ReadableScript(const std::string& path) {
@@ -43,6 +39,39 @@ bool ReadableScript(const std::string& path) {
   return std::filesystem::is_regular_file(path, error) &&
          std::filesystem::file_size(path, error) <= kMaxScriptBytes && !error;
 }
+
+#ifdef __EMSCRIPTEN__
+// Under node there is no window; the page starts the program on its own.
+int InstallWindowBackend(const vpr::ProgramOptions&, const std::string&) {
+  std::fprintf(stderr,
+               "vorlandix: cannot open a window (no display); without a display run "
+               "vorlandix --headless --script FILE\n");
+  return kNoDisplay;
+}
+#else
+void ShowWindowIcon(vp::SdlBackend& window, const std::string& iconFolder) {
+  auto icon = vdx::toolkit::ReadIconFile(kIconFile);
+  if (!icon && !iconFolder.empty()) icon = vdx::toolkit::ReadIconFile(iconFolder + kIconFile);
+  if (icon) window.SetIcon(icon->Width(), icon->Height(), vpr::IconRgb(*icon, 1));
+}
+
+int InstallWindowBackend(const vpr::ProgramOptions& options, const std::string& iconFolder) {
+  std::string error;
+  auto window = vp::SdlBackend::Create(options.scale, error);
+  if (!window) {
+    std::fprintf(stderr,
+                 "vorlandix: cannot open a window (%s); without a display run "
+                 "vorlandix --headless --script FILE\n",
+                 error.c_str());
+    return kNoDisplay;
+  }
+  window->SetTitle(vdx::app::kMainTitle);
+  ShowWindowIcon(*window, iconFolder);
+  if (options.fullscreen) window->SetFullscreen(true);
+  vp::SetBackend(std::move(window));
+  return 0;
+}
+#endif
 
 // 0 with the backend installed, else the exit code.
 int InstallBackend(const vpr::ProgramOptions& options, const std::string& iconFolder) {
@@ -61,20 +90,7 @@ int InstallBackend(const vpr::ProgramOptions& options, const std::string& iconFo
     vp::SetBackend(std::move(script));
     return 0;
   }
-  std::string error;
-  auto window = vp::SdlBackend::Create(options.scale, error);
-  if (!window) {
-    std::fprintf(stderr,
-                 "vorlandix: cannot open a window (%s); without a display run "
-                 "vorlandix --headless --script FILE\n",
-                 error.c_str());
-    return kNoDisplay;
-  }
-  window->SetTitle(vdx::app::kMainTitle);
-  ShowWindowIcon(*window, iconFolder);
-  if (options.fullscreen) window->SetFullscreen(true);
-  vp::SetBackend(std::move(window));
-  return 0;
+  return InstallWindowBackend(options, iconFolder);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "../web_skips.h"
 #include "temp_folder.h"
 
 namespace vdx::platform {
@@ -71,6 +72,7 @@ TEST_F(Files, ASaveKeepsTheModeAndLeavesOtherFilesAlone) {
 
 // A save that runs out of room, directly and through a link.
 TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   const fs::path file = root / "data.bin";
   ASSERT_TRUE(ReplaceFile(file.string(), first));
   fs::create_symlink("data.bin", root / "link.bin");
@@ -95,6 +97,7 @@ TEST_F(Files, TheStartOfAFile) {
 // A pipe without a writer would make an ordinary open wait for ever; the alarm ends the
 // test instead.
 TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
+  VDX_NEEDS_FIFOS();
   const fs::path fifo = root / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ::alarm(10);
@@ -111,6 +114,7 @@ TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
 
 // The program writing to it must live on.
 TEST_F(Files, AReaderThatGoesAwayFailsTheSave) {
+  VDX_NEEDS_FIFOS();
   const fs::path fifo = root / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const LeavingReader reader(fifo);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "../web_skips.h"
 #include "device_fixture.h"
 #include "platform/files.h"
 #include "temp_folder.h"
@@ -96,6 +97,7 @@ TEST_F(PngTest, KeepsEveryPixelsColourIndexAndTheShownPalette) {
 }
 
 TEST_F(PngTest, AFailedSaveLeavesTheOldPicture) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   ASSERT_TRUE(WritePagePng(dev, dev.DrawPage(), file.string()));
   const auto before = ReadFileBytes(file.string(), 1 << 20);
   dev.SetDrawColor(9);

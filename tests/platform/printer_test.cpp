@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../web_skips.h"
 #include "platform/directory.h"
 #include "platform/services.h"
 #include "temp_folder.h"
@@ -66,6 +67,7 @@ TEST_F(PrinterTest, OtherDeviceNamesAreRefused) {
 }
 
 TEST_F(PrinterTest, APortCanFeedACommandStartedWithoutAShell) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(2, SpoolTarget{"", {"cp", "/dev/stdin", (root_ / "piped.txt").string()}});
   PrinterJob job;
   ASSERT_TRUE(job.Open("LPT2"));
@@ -77,6 +79,7 @@ TEST_F(PrinterTest, APortCanFeedACommandStartedWithoutAShell) {
 }
 
 TEST_F(PrinterTest, ACommandThatEndsEarlyFailsTheJobAndLeavesTheProgramRunning) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(1, SpoolTarget{"", {"true"}});
   PrinterJob job;
   ASSERT_TRUE(job.Open("LPT1"));
@@ -89,6 +92,7 @@ TEST_F(PrinterTest, ACommandThatEndsEarlyFailsTheJobAndLeavesTheProgramRunning) 
 // A spool file that is a pipe nobody reads would make the job wait for ever; the alarm ends
 // the test instead.
 TEST_F(PrinterTest, ASpoolPipeWithoutAReaderFailsTheJobAtOnce) {
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
   PrinterJob job;
   ::alarm(10);
@@ -98,6 +102,7 @@ TEST_F(PrinterTest, ASpoolPipeWithoutAReaderFailsTheJobAtOnce) {
 }
 
 TEST_F(PrinterTest, ASpoolPipeWhoseReaderGoesAwayFailsTheJob) {
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
   const LeavingReader reader("LPT1.PRN");
   PrinterJob job;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../web_skips.h"
 #include "platform/codepage.h"
 #include "toolkit/file_list.h"
 #include "toolkit/input.h"
@@ -202,6 +203,7 @@ TEST_F(FileListTest, PathDatNamesTheDriverDirectory) {
   ReadDriverDirectory();
   EXPECT_EQ(DriverPath(), "/opt/treiber");
   // A pipe would make the start wait for a writer: it counts as no file.
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo("path.dat", 0600), 0);
   ::alarm(10);
   ReadDriverDirectory();

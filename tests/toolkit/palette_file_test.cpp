@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "../web_skips.h"
+
 namespace vdx::toolkit {
 namespace {
 
@@ -123,6 +125,7 @@ TEST_F(PaletteFileTest, UnreadableFileIsReportedAndChangesNothing) {
 // A pipe without a writer would make an ordinary open wait for ever; the alarm ends the
 // test instead.
 TEST_F(PaletteFileTest, APipeIsRefusedAtOnce) {
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
   ColorSchemeTable scheme;
   RgbPalette rgb{};
