@@ -37,6 +37,9 @@ class Backend {
   // the services clamp the position they report either way.
   virtual void ConfinePointer(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
   virtual void SetPointerVisible(bool visible) = 0;
+  // Before a computation that keeps the program from polling for a while: the picture is
+  // shown now, where the display would otherwise show it only once the program polls.
+  virtual void ShowNow(InputSink& /*sink*/) {}
 };
 
 }  // namespace vdx::platform

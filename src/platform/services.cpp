@@ -242,6 +242,11 @@ void WaitMs(int ms) {
   }
 }
 
+void ShowPictureNow() {
+  Services& s = State();
+  s.backend->ShowNow(s);
+}
+
 std::uint64_t NowMs() {
   return State().backend->NowMs();
 }
