@@ -149,6 +149,10 @@ var Module = {
     });
   }],
   onRuntimeInitialized: () => canvas.focus(),
+  // The first picture's time since the page was asked for, for the benchmark and the test.
+  onFrame: () => {
+    if (window.vdxFirstFrameMs === undefined) window.vdxFirstFrameMs = performance.now();
+  },
   onExit: () => {
     status.textContent = 'Programm beendet. Neu laden startet es wieder.';
   },
