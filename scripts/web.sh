@@ -28,6 +28,11 @@ case ${1:-build} in
   test)
     build
     ctest --test-dir "$out" --output-on-failure -j"$jobs"
+    # The browser test holds the page to the native program.
+    native=$root/build/src/main/vorlandix
+    [[ -x $native ]] || bash "$root/scripts/build.sh" "$root/build" >/dev/null
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
+    node "$root/tests/web/browser_test.js" "$out/page" "$native"
     ;;
   *) echo "usage: web.sh [build|serve [PORT]|test]" >&2; exit 2 ;;
 esac
