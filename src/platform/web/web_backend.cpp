@@ -136,7 +136,8 @@ struct WebBackend::Impl {
                                       .shift = e->shiftKey != 0,
                                       .alt = e->altKey != 0});
     if (!key) return EM_FALSE;
-    static_cast<Impl*>(self)->Push({.kind = Input::Kind::Key, .key = *key, .repeat = e->repeat != 0});
+    static_cast<Impl*>(self)->Push(
+        {.kind = Input::Kind::Key, .key = *key, .repeat = e->repeat != 0});
     return EM_TRUE;
   }
 

@@ -35,12 +35,18 @@ std::optional<KeyBytes> NamedKey(const WebKey& e) {
     KeyBytes bytes;
   };
   static constexpr std::array<Entry, 13> kKeys = {{
-      {"ArrowUp", {0, key::kUp}},      {"ArrowDown", {0, key::kDown}},
-      {"ArrowLeft", {0, key::kLeft}},  {"ArrowRight", {0, key::kRight}},
-      {"Home", {0, key::kHome}},       {"End", {0, key::kEnd}},
-      {"PageUp", {0, key::kPgUp}},     {"PageDown", {0, key::kPgDn}},
-      {"Insert", {0, key::kIns}},      {"Delete", {0, key::kDel}},
-      {"Enter", {key::kEnter, 0}},     {"Escape", {key::kEsc, 0}},
+      {"ArrowUp", {0, key::kUp}},
+      {"ArrowDown", {0, key::kDown}},
+      {"ArrowLeft", {0, key::kLeft}},
+      {"ArrowRight", {0, key::kRight}},
+      {"Home", {0, key::kHome}},
+      {"End", {0, key::kEnd}},
+      {"PageUp", {0, key::kPgUp}},
+      {"PageDown", {0, key::kPgDn}},
+      {"Insert", {0, key::kIns}},
+      {"Delete", {0, key::kDel}},
+      {"Enter", {key::kEnter, 0}},
+      {"Escape", {key::kEsc, 0}},
       {"Backspace", {key::kBackspace, 0}},
   }};
   if (e.key == "Tab") return e.shift ? KeyBytes{0, key::kShiftTab} : KeyBytes{key::kTab, 0};
