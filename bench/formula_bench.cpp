@@ -12,6 +12,7 @@
 #include "formula/flat_formula.h"
 #include "formula/formula.h"
 #include "formula/state.h"
+#include "formula/text.h"
 
 namespace {
 
@@ -117,6 +118,41 @@ void Muparser(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+// The number texts of formulas, labels and results: NumToText, and the report's fixed form
+// with 6 decimals, of the sweep's points at a small, a plain and a large scale.
+std::array<f::Real6, 3 * kPoints> NumbersToWrite() {
+  const SweepPoints points;
+  std::array<f::Real6, 3 * kPoints> numbers;
+  for (std::size_t i = 0; i < kPoints; ++i) {
+    numbers[3 * i] = points.plain_x[i] / 997.0;
+    numbers[3 * i + 1] = points.x[i];
+    numbers[3 * i + 2] = points.plain_x[i] * 123456.789;
+  }
+  return numbers;
+}
+
+void NumberTexts(benchmark::State& state) {
+  const auto numbers = NumbersToWrite();
+  for (auto _ : state) {
+    std::size_t length = 0;
+    for (const f::Real6 v : numbers) length += f::NumToText(v).size();
+    benchmark::DoNotOptimize(length);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(numbers.size()));
+}
+
+void FixedTexts(benchmark::State& state) {
+  const auto numbers = NumbersToWrite();
+  for (auto _ : state) {
+    std::size_t length = 0;
+    for (const f::Real6 v : numbers) length += f::FixedDigits(f::Magnitude(v), 6).size();
+    benchmark::DoNotOptimize(length);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(numbers.size()));
+}
+
+BENCHMARK(NumberTexts);
+BENCHMARK(FixedTexts);
 BENCHMARK(Ours)->DenseRange(0, kCases.size() - 1);
 BENCHMARK(OursFlat)->DenseRange(0, kCases.size() - 1);
 BENCHMARK(OursBlocks)->DenseRange(0, kCases.size() - 1);

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 workers=${2:-1}
 kind=${3:-asan}
-targets=(formula files palette icon path stream editor script)
+targets=(formula files palette icon path stream editor script printer)
 case "$kind" in
   asan) build="$root/build-fuzz" asan=ON ;;
   fast) build="$root/build-fuzz-fast" asan=OFF ;;
@@ -35,6 +35,9 @@ seed editor '\x02\x10eins\r\nzwei\r\n\xc3\xb6\r'
 seed script '# comment\nmove 10 20\nclick 300 200\nrclick 5 5\npress 600 400\nwait 250\nrelease\n'
 seed script 'key Alt+D\ntext Grüße 1\nkey F1\nkey Enter\nquit\n'
 seed icon 'meridosta icon v1.0 miv13232\r\n\x01\x01\xff\xff'
+seed printer '\x00\x1bE\x1b&l6D\x1b(s0p10h3T Fl\x84che\r\n\x1b*t300R\x1b*r0A \x1b*b2W\x81\x18\x1b*b2M\x1b*b3W\x01\xaa\x55\x1b*rB\f'
+seed printer '\x01\x1b@\x1b3\x18\x1b*\x27\x02\x00\x81\x42\x24\x18\x3c\x7e\r\n\x1bJ\x10Text\x1b(U\x01\x00\x0a\f'
+seed printer '\x02\x1b@\x1b3\x18\x1bZ\x03\x00\x81\x42\x24\r\n\x1b^\x00\x01\x00\xff\x80\x1bA\x0cText\r\n'
 cd "$findings"
 status=0
 for target in "${targets[@]}"; do

@@ -6,14 +6,14 @@ set -euo pipefail
 
 run_packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev
+  libsdl2-dev libpng-dev zlib1g-dev libhpdf-dev
   console-data hershey-fonts-data
 )
 test_packages=(
   libgtest-dev libbenchmark-dev libmuparser-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils xdotool libgl1-mesa-dri imagemagick netpbm
-  desktop-file-utils appstream man-db time
+  desktop-file-utils appstream man-db time qpdf poppler-utils
   emscripten chromium nodejs dpkg-dev
 )
 

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # Builds the C libraries the browser build links and emscripten does not ship, from
 # Debian's source packages, into DIR/prefix (default build-web/deps): zlib, libpng,
-# GoogleTest (from libgtest-dev's sources), Google Benchmark and muparser for the
-# benchmarks, and libharu when the PDF printer is built. Each library is built once; a
-# stamp file marks it done. Usage: web-deps.sh [DIR] [--pdf]
+# libharu (the PDF printer's library), GoogleTest (from libgtest-dev's sources), Google
+# Benchmark and muparser for the benchmarks. Each library is built once; a stamp file
+# marks it done. Usage: web-deps.sh [DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(realpath -m "${1:-$root/build-web/deps}")
-with_pdf=false
-[[ ${2:-} == --pdf ]] && with_pdf=true
 prefix=$dir/prefix
 src=$dir/src
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
@@ -87,9 +85,10 @@ cmake_lib googletest /usr/src/googletest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
 cmake_lib benchmark "$(unpack benchmark)" -DBENCHMARK_ENABLE_TESTING=OFF \
   -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DGIT_VERSION=0.0.0
 cmake_lib muparser "$(unpack muparser)" -DENABLE_OPENMP=OFF -DENABLE_SAMPLES=OFF -DENABLE_WIDE_CHAR=OFF
-if $with_pdf; then
-  cmake_lib libharu "$(unpack libharu)" -DLIBHPDF_SHARED=OFF -DLIBHPDF_STATIC=ON \
-    -DZLIB_ROOT="$prefix" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
-    -DPNG_LIBRARY="$prefix/lib/libpng.a"
-fi
+# Emscripten's libc holds the maths functions; -lm names them for libharu's check.
+cmake_lib libharu "$(unpack libharu)" -DLIBHPDF_SHARED=OFF -DLIBHPDF_STATIC=ON -DMATH_LIB=-lm \
+  -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+  -DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng.a"
+# Under the name the program looks for, as Debian's package has it.
+ln -sf libhpdfs.a "$prefix/lib/libhpdf.a"
 echo "web-deps: libraries in $prefix"

@@ -161,12 +161,14 @@ void OnAnalysisField(MainApplication& app) {
   ValidateField(app.Notebook(), page::kAnalysis, tk::Event().Command, true);
 }
 
-// Errors inside the analysis are not reported: the list shows what was found.
+// Errors inside the analysis are not reported: the list shows what was found. An analysis
+// that needs a formula that did not compile is refused with the error box, the list kept.
 void OnListAnalysis(MainApplication& app) {
   const auto kind = static_cast<plot::AnalysisKind>(tk::Event().Command);
   tk::Event().DrawNow = false;
   plot::AnalysisRequest request = ReadSettings(app);
   request.Kind = kind;
+  if (plot::ReadsAFailedFormula(app.Plot().Curves(), request)) formula::MathError = true;
   if (formula::MathError) {
     app.ShowInputError();
   } else if (auto* list =

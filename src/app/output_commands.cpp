@@ -20,6 +20,7 @@
 #include "output/write_analysis.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "plot/analysis.h"
 #include "plot/plot_view.h"
@@ -157,11 +158,14 @@ void OnPrintReport(MainApplication& app) {
   if (formula::MathError) return;
   const auto selected = static_cast<std::uint16_t>(analysis::kFunction + request.Selection - 1);
   const formula::Text255 heading(FieldText(app.Notebook(), page::kAnalysis, selected));
+  // The header job and the sections' jobs come out of the printer as one printout.
+  platform::PrinterDocument document(output::PrinterPort());
   if (!PrintHeader(app, ReportHeader(app, request, heading))) {
     output::ShowPrinterUnavailable();
     return;
   }
   PrintSections(app, request, heading);
+  if (!document.End()) output::ShowPrinterUnavailable();
 }
 
 void OnPrintGraph(MainApplication& app) {

@@ -110,10 +110,12 @@ std::string ExpandRule(const char* rule, const std::string& u) {
   return out;
 }
 
-// The derivative of n's own operand, u the text of its argument; at full length, so that
-// Finished sees whether the derivative still fits.
+std::string DerivedText(const Formula& n);
+
+// The derivative of n's own operand, u the text of its argument; whole, as every piece of
+// a derivative is until Derive judges the normalised text.
 std::string OuterText(const Formula& n, const std::string& u) {
-  const std::string du = n.Arg ? "(" + n.Arg->Derive().str() + ")" : "0";
+  const std::string du = n.Arg ? "(" + DerivedText(*n.Arg) + ")" : "0";
   if (n.Token == 1) return "1";
   if (n.Token <= 6) return n.Arg ? du : "0";
   if (n.Token >= 31) return du;
@@ -122,46 +124,43 @@ std::string OuterText(const Formula& n, const std::string& u) {
   return du + ExpandRule(RuleText(n.Token), needs_group ? "(" + u + ")" : u);
 }
 
-// The derivative as Derive returns it. A text longer than 255 characters is cut, and a cut
-// text may still compile (behind an operator the rest is ignored) to another function:
-// the cut is the error.
-Text255 Finished(const std::string& text) {
-  if (text.size() > Text255::kMax) MathError = true;
-  return Normalize(text);
+// Normalising is what costs, and a long chain of products or quotients makes pieces of
+// many thousand characters: a piece four times as long as a text may be would not come
+// back below 255 characters and is left as it is (so are the pieces that hold it).
+constexpr std::size_t kLongestNormalised = 4 * Text255::kMax;
+
+std::string Finished(const std::string& text) {
+  return text.size() > kLongestNormalised ? text : NormalizeWhole(text);
 }
 
-}  // namespace
-
-Text255 Formula::OuterDerivative(const Text255& u) const {
-  return OuterText(*this, u.str());
-}
-
-Text255 Formula::Derive() const {
-  const std::string res = Op == '+' || Op == '-' ? std::string(1, Op) : std::string();
+// The derivative of the chain from n on, normalised, whole.
+std::string DerivedText(const Formula& n) {
+  const std::string res = n.Op == '+' || n.Op == '-' ? std::string(1, n.Op) : std::string();
   const std::string u =
-      WithoutLeadingProductOperator((Arg ? Arg->ToText() : NumToText(NumberValue)).str());
+      WithoutLeadingProductOperator((n.Arg ? n.Arg->ToText() : NumToText(n.NumberValue)).str());
   std::string own;
-  if (Token > 6) {
-    own = TokenTable[Token].str() + u + ")";
-  } else if (Token >= 1) {
-    own = TokenTable[Token].str();
+  if (n.Token > 6) {
+    own = TokenTable[n.Token].str() + u + ")";
+  } else if (n.Token >= 1) {
+    own = TokenTable[n.Token].str();
   } else {
     own = u;
   }
-  const std::string d = OuterText(*this, u);
-  if (!NextNode) return Finished(res + d);
-  if (syntax::IsSign(NextNode->Op)) {
-    std::string dn = NextNode->Derive().str();
+  const std::string d = OuterText(n, u);
+  const Formula* next = n.NextNode.get();
+  if (!next) return Finished(res + d);
+  if (syntax::IsSign(next->Op)) {
+    std::string dn = DerivedText(*next);
     if (dn == "0") dn = "";
     if (!dn.empty() && !syntax::IsOperator(dn[0])) dn.insert(0, 1, '+');
     return Finished(res + d + dn);
   }
-  const std::string v = ZeroIfEmpty(WithoutLeadingProductOperator(NextNode->ToText().str()));
-  const std::string dv = NextNode->Derive().str();
+  const std::string v = ZeroIfEmpty(WithoutLeadingProductOperator(next->ToText().str()));
+  const std::string dv = DerivedText(*next);
   const std::string o = ZeroIfEmpty(own);
   const std::string dd = ZeroIfEmpty(d);
   std::string rule;
-  switch (NextNode->Op) {
+  switch (next->Op) {
     case '*':
       rule = "(" + v + Behind('*', dd) + "+" + o + Behind('*', dv) + ")";
       break;
@@ -171,10 +170,10 @@ Text255 Formula::Derive() const {
     default:
       if (!ContainsX(v)) {
         rule = dd + Behind('*', v) + Behind('*', o) + "^(" + v + "-1)";
-      } else if (Token == 0 && !Arg && NumberValue != Real6()) {
-        rule = NumToText(SafeLn(NumberValue)).str() + Behind('*', dv) + Behind('*', o) +
+      } else if (n.Token == 0 && !n.Arg && n.NumberValue != Real6()) {
+        rule = NumToText(SafeLn(n.NumberValue)).str() + Behind('*', dv) + Behind('*', o) +
                Behind('^', v);
-      } else if (Token == 2) {
+      } else if (n.Token == 2) {
         rule = dv + "*E" + Behind('^', v);
       } else {
         rule = o + Behind('^', v) + "*(LN(" + o + ")" + Behind('*', dv) + "+" + dd +
@@ -182,6 +181,21 @@ Text255 Formula::Derive() const {
       }
   }
   return Finished(res + rule);
+}
+
+}  // namespace
+
+Text255 Formula::OuterDerivative(const Text255& u) const {
+  return OuterText(*this, u.str());
+}
+
+// A derivative whose normalised text is longer than 255 characters is refused. Cut, it
+// might still compile (behind an operator the rest is ignored) to another function: the
+// length is the error.
+Text255 Formula::Derive() const {
+  const std::string text = DerivedText(*this);
+  if (text.size() > Text255::kMax) MathError = true;
+  return text;
 }
 
 }  // namespace vdx::formula

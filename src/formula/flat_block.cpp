@@ -161,11 +161,14 @@ struct NoFailures {
   for (int i = 0; i < count; ++i) {
     const double magnitude = result[i];
     const std::int64_t tiny = !(std::fabs(base[i]) > kTinyBase);
-    const std::int64_t out_of_range = (magnitude > kPowerHigh) | (magnitude < kPowerLow);
+    const std::int64_t large = magnitude > kPowerHigh;
+    const std::int64_t small = magnitude < kPowerLow;
+    // Beyond the upper bound is an error, below the lower one 0.
+    const std::int64_t beyond = negative_exponent ? small : large;
     const double r = RoundedBits(n > 0 ? magnitude : 1.0 / magnitude);
     const double power = Select(static_cast<std::int64_t>(base[i] < 0) & odd, Negated(r), r);
-    out[i] = Select(tiny | out_of_range, 0.0, power);
-    failed[i] = (tiny & negative_exponent) | (~tiny & out_of_range);
+    out[i] = Select(tiny | large | small, 0.0, power);
+    failed[i] = (tiny & negative_exponent) | (~tiny & beyond);
   }
 }
 
@@ -287,20 +290,22 @@ struct FlatFormula::Block {
     double* const exponent = operand;
     std::int64_t* const scalar = operand_failed;
     std::int64_t beyond[kBlock];
+    std::int64_t below_bound[kBlock];
     for (int i = 0; i < count; ++i) {
       const double w = Significant(top[i]);
       scalar[i] = skip[i] | ((w == std::trunc(w)) & (std::fabs(w) <= kMaxMultipliedExponent));
       const double t = Rounded(ln_a.Value() * w);
-      beyond[i] = (t < -kExpBound) | (t > kExpBound);
+      beyond[i] = t > kExpBound;
+      below_bound[i] = t < -kExpBound;
       exponent[i] = w >= 0 ? t : Negated(t);
     }
     // exp stays the C library's, one point at a time; 1 stands in where it is not needed.
     for (int i = 0; i < count; ++i)
-      exponent[i] = scalar[i] | beyond[i] ? 1.0 : std::exp(exponent[i]);
+      exponent[i] = scalar[i] | beyond[i] | below_bound[i] ? 1.0 : std::exp(exponent[i]);
     for (int i = 0; i < count; ++i) {
       const double r = Rounded(exponent[i]);
       const double power = Significant(top[i]) >= 0 ? r : Rounded(1.0 / r);
-      below[i] = Select(scalar[i], below[i], Select(beyond[i], 0.0, power));
+      below[i] = Select(scalar[i], below[i], Select(beyond[i] | below_bound[i], 0.0, power));
       failed[i] |= skip[i] | (~scalar[i] & beyond[i]);
     }
     // Whole exponents are multiplied out, by the scalar routine.

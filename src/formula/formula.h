@@ -80,12 +80,16 @@ class Formula {
 // "("; 0 and MathError when there is none.
 std::size_t MatchParen(std::string_view t);
 
-// The rewriting steps of the normaliser.
+// The normaliser; NormalizeWhole neither cuts the text nor its steps at 255 characters, so
+// that a derivative built whole is judged by its normalised length.
 Text255 Normalize(std::string_view text);
-Text255 ReplaceAll(std::string_view pattern, std::string_view replacement, std::string_view text);
-Text255 RemoveNeutral(std::string_view pattern, std::string_view text);
-Text255 FoldOperator(char op, std::string_view term);
-Text255 SumConstants(std::string_view text);
+std::string NormalizeWhole(std::string_view text);
+// The rewriting steps of the normaliser, on whole texts.
+std::string ReplaceAll(std::string_view pattern, std::string_view replacement,
+                       std::string_view text);
+std::string RemoveNeutral(std::string_view pattern, std::string_view text);
+std::string FoldOperator(char op, std::string_view term);
+std::string SumConstants(std::string_view text);
 
 // Removes parentheses that enclose the whole text, as often as they do.
 Text255 StripEnclosingParens(std::string_view text);

@@ -17,7 +17,8 @@ const Real6 kSqrBound = 1e15;
 const Real6 kLn10 = std::log(10.0);
 const Real6 kHalfPi = ConstHalfPi();
 // Powers with small integer exponents are multiplied out: exact where the logarithm form
-// is not, and far cheaper. The bound test uses the same limits e^-27.5 and e^27.5.
+// is not, and far cheaper. The bound test uses the same limits e^-27.5 and e^27.5: a power
+// beyond the upper one is an error, one below the lower one is 0, as a tiny base gives.
 const double kPowerHigh = std::exp(27.5);
 const double kPowerLow = std::exp(-27.5);
 
@@ -45,7 +46,8 @@ double MultipliedPower(double base, std::int64_t exponent) {
 // e^(ln a * b) with every step rounded to a Real6, as the stored numbers are.
 Real6 PositivePower(Real6 ln_a, Real6 b) {
   const Real6 t = ln_a * b;
-  if (t < -kExpBound || t > kExpBound) return Fail();
+  if (t > kExpBound) return Fail();
+  if (t < -kExpBound) return kZero;
   return b >= kZero ? Real6(std::exp(t.Value())) : kOne / Real6(std::exp((-t).Value()));
 }
 
@@ -141,7 +143,9 @@ Real6 PowerByInteger(Real6 a, int n) {
   if (negative) a = -a;
   if (!(a > kTinyBase)) return n > 0 ? kZero : Fail();
   const double magnitude = MultipliedPower(a.Value(), n < 0 ? -n : n);
-  if (magnitude > kPowerHigh || magnitude < kPowerLow) return Fail();
+  const bool large = magnitude > kPowerHigh, small = magnitude < kPowerLow;
+  if (n > 0 ? large : small) return Fail();
+  if (n > 0 ? small : large) return kZero;
   const Real6 result = n > 0 ? Real6(magnitude) : Real6(1.0 / magnitude);
   return negative && (n & 1) ? -result : result;
 }

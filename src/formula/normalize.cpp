@@ -115,7 +115,7 @@ bool HasWithOperatorOrEnd(std::string_view t, std::string_view pattern) {
 // Folds the term s[start, end); returns where the character that stood at end now is.
 std::size_t FoldTerm(std::string& s, std::size_t start, std::size_t end) {
   std::string term = s.substr(start, end - start);
-  for (char op : {'^', '/', '*'}) term = FoldOperator(op, term).str();
+  for (char op : {'^', '/', '*'}) term = FoldOperator(op, term);
   if (term.empty()) term = "0";
   if (HasWithOperatorOrEnd(term, "/0")) MathError = true;
   if (HasWithOperatorOrEnd(term, "*0")) {
@@ -123,7 +123,7 @@ std::size_t FoldTerm(std::string& s, std::size_t start, std::size_t end) {
     s.erase(from, end - from);
     return from;
   }
-  syntax::ReplaceCut(s, start, end - start, term);
+  s.replace(start, end - start, term);
   return start + term.size();
 }
 
@@ -131,8 +131,8 @@ std::size_t FoldTerm(std::string& s, std::size_t start, std::size_t end) {
 std::size_t NormalizeGroup(std::string& s, std::size_t open) {
   const std::size_t close = syntax::CloseOf(s, open);
   if (close == std::string::npos) return s.size();
-  const std::string inner = Normalize(std::string_view(s).substr(open + 1, close - open - 1)).str();
-  syntax::ReplaceCut(s, open + 1, close - open - 1, inner);
+  const std::string inner = NormalizeWhole(std::string_view(s).substr(open + 1, close - open - 1));
+  s.replace(open + 1, close - open - 1, inner);
   const std::size_t new_close = open + 1 + inner.size();
   if (new_close >= s.size()) return s.size();
   const bool at_operand_start = open == 0 || IsOperator(s[open - 1]);
@@ -190,7 +190,7 @@ void ParenthesesPass(std::string& s) {
 
 std::string ReplacePairs(std::string s,
                          std::initializer_list<std::pair<const char*, const char*>> pairs) {
-  for (const auto& [pattern, replacement] : pairs) s = ReplaceAll(pattern, replacement, s).str();
+  for (const auto& [pattern, replacement] : pairs) s = ReplaceAll(pattern, replacement, s);
   return s;
 }
 
@@ -215,14 +215,15 @@ std::size_t MatchParen(std::string_view t) {
   return 0;
 }
 
-Text255 ReplaceAll(std::string_view pattern, std::string_view replacement, std::string_view text) {
+std::string ReplaceAll(std::string_view pattern, std::string_view replacement,
+                       std::string_view text) {
   std::string s(text);
   for (std::size_t p = s.find(pattern); p != std::string::npos; p = s.find(pattern))
-    syntax::ReplaceCut(s, p, pattern.size(), replacement);
+    s.replace(p, pattern.size(), replacement);
   return s;
 }
 
-Text255 RemoveNeutral(std::string_view pattern, std::string_view text) {
+std::string RemoveNeutral(std::string_view pattern, std::string_view text) {
   std::string s(text);
   for (std::size_t p = s.find(pattern); p != std::string::npos; p = s.find(pattern)) {
     if (pattern == "1*") {
@@ -252,7 +253,7 @@ Text255 RemoveNeutral(std::string_view pattern, std::string_view text) {
   return s;
 }
 
-Text255 FoldOperator(char op, std::string_view term) {
+std::string FoldOperator(char op, std::string_view term) {
   std::string t(term);
   for (std::size_t p = t.find(op); p != std::string::npos;) {
     const std::size_t left_start = OperandStart(t, p);
@@ -266,7 +267,7 @@ Text255 FoldOperator(char op, std::string_view term) {
     Real6 result;
     if (FoldOccurrence(op, left, right, before, after, result)) {
       const std::string text = NumToText(result).str();
-      syntax::ReplaceCut(t, left_start, right_end - left_start, text);
+      t.replace(left_start, right_end - left_start, text);
       p = t.find(op, left_start + text.size());
     } else {
       p = t.find(op, p + 1);
@@ -275,7 +276,7 @@ Text255 FoldOperator(char op, std::string_view term) {
   return t;
 }
 
-Text255 SumConstants(std::string_view text) {
+std::string SumConstants(std::string_view text) {
   const std::string s(text);
   const auto is_product_at = [&](std::ptrdiff_t k) {
     return k >= 0 && k < static_cast<std::ptrdiff_t>(s.size()) && IsProductOperator(s[k]);
@@ -309,23 +310,28 @@ Text255 SumConstants(std::string_view text) {
   return kept;
 }
 
-Text255 Normalize(std::string_view text) {
+std::string NormalizeWhole(std::string_view text) {
   UsesFamilyConstants = false;
-  std::string s = UpperCase(RemoveBlanks(text).view()).str();
+  std::string s = InUpperCase(WithoutBlanks(text));
   s = ReplacePairs(
       s,
       {{"--", "+"}, {"-+", "-"}, {"+-", "-"}, {"++", "+"}, {"*+", "*"}, {"/+", "/"}, {"^+", "^"}});
-  for (const char* pattern : {"^1", "*1", "1*", "/1"}) s = RemoveNeutral(pattern, s).str();
+  for (const char* pattern : {"^1", "*1", "1*", "/1"}) s = RemoveNeutral(pattern, s);
   TermPass(s);
-  s = ReplaceAll("(+", "(", s).str();
+  s = ReplaceAll("(+", "(", s);
   ParenthesesPass(s);
   s = ReplacePairs(s, {{"--", "+"}, {"-+", "-"}, {"+-", "-"}, {"++", "+"}});
-  s = SumConstants(s).str();
+  s = SumConstants(s);
   s = ReplacePairs(s, {{"*+", "*"}, {"/+", "/"}, {"^+", "^"}, {"(+", "("}});
-  s = RemoveNeutral("0*", s).str();
+  s = RemoveNeutral("0*", s);
   if (s.empty() || s == "+") return "0";
   if (s[0] == '+') s.erase(0, 1);
   return s;
+}
+
+// A typed text counts with its first 255 characters that are not blanks.
+Text255 Normalize(std::string_view text) {
+  return NormalizeWhole(RemoveBlanks(text).view());
 }
 
 }  // namespace vdx::formula

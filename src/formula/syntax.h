@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Character classes and bounded text edits shared by the normaliser and the compiler.
+// Character classes shared by the normaliser and the compiler, and the compiler's bounded
+// text edits.
 namespace vdx::formula::syntax {
 
 inline bool IsOperator(char c) {
@@ -24,11 +25,6 @@ inline void Cut(std::string& s) {
 
 inline void InsertCut(std::string& s, std::size_t pos, std::string_view what) {
   s.insert(pos, what);
-  Cut(s);
-}
-
-inline void ReplaceCut(std::string& s, std::size_t pos, std::size_t len, std::string_view what) {
-  s.replace(pos, len, what);
   Cut(s);
 }
 

@@ -1,9 +1,11 @@
 #include "formula/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace vdx::formula {
 namespace {
@@ -29,8 +31,6 @@ std::size_t SkipDigits(std::string_view t, std::size_t i) {
   return i;
 }
 
-}  // namespace
-
 // Below half of 10^(kSignificant - 1 - decimals) the decimals end before the significant
 // digits do, however these round, so the fixed form alone gives the text.
 bool FixedFormSuffices(double magnitude, int decimals) {
@@ -41,31 +41,76 @@ bool FixedFormSuffices(double magnitude, int decimals) {
          magnitude < kHalfPowers[decimals];
 }
 
-std::string FixedDigits(double magnitude, int decimals) {
-  // to_chars rounds as printf does (the exact binary value, ties to even), without its
-  // cost: the report prints thousands of numbers.
+// Whether magnitude lies exactly halfway between two multiples of 10^-position, that is
+// at an odd multiple of 5^-position 2^-(position + 1). Then its lowest bit is worth
+// 2^-(position + 1) and, for a position left of the point, the odd number its bits make is
+// a multiple of 5^-position. A number of 53 bits written with 11 significant digits is a
+// tie no further left than at 10^8.
+bool IsDecimalTie(double magnitude, int position) {
+  static constexpr std::uint64_t kPowersOfFive[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625};
+  if (!(magnitude > 0.0) || position <= -static_cast<int>(std::size(kPowersOfFive))) return false;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased_exponent = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t significand =
+      biased_exponent == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  const int zeros = std::countr_zero(significand);
+  const int lowest_bit = std::max(biased_exponent, 1) - 1075 + zeros;
+  if (lowest_bit != -(position + 1)) return false;
+  return position >= 0 || (significand >> zeros) % kPowersOfFive[-position] == 0;
+}
+
+// to_chars rounds the exact binary value (as printf does, without its cost: the report
+// prints thousands of numbers), a tie to even. A tie goes away from zero, as pupils round:
+// the next number up rounds so and differs in no digit that is written.
+double NextUp(double magnitude) {
+  return std::nextafter(magnitude, HUGE_VAL);
+}
+double TieAwayFromZero(double magnitude, int position) {
+  return IsDecimalTie(magnitude, position) ? NextUp(magnitude) : magnitude;
+}
+
+std::string Fixed(double magnitude, int decimals) {
   char buf[64];
-  if (FixedFormSuffices(magnitude, decimals)) {
-    const char* end =
-        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals).ptr;
-    return std::string(static_cast<const char*>(buf), end);
-  }
+  const char* end = std::to_chars(buf, buf + sizeof buf, TieAwayFromZero(magnitude, decimals),
+                                  std::chars_format::fixed, decimals)
+                        .ptr;
+  return std::string(static_cast<const char*>(buf), end);
+}
+
+// The 11 significant digits of magnitude and its decimal exponent.
+struct Significand {
+  std::string digits;
+  int exponent = 0;
+};
+
+Significand Significant(double magnitude) {
+  char buf[64];
   const char* end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                                   kSignificant - 1)
                         .ptr;
   const char* const e = std::find(static_cast<const char*>(buf), end, 'e');
-  int exponent = 0;
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-  if (exponent + 1 + decimals < kSignificant) {  // the decimals end before the digits do
-    end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, decimals).ptr;
-    return std::string(static_cast<const char*>(buf), end);
-  }
-  std::string digits;
+  Significand s;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, s.exponent);
   for (const char* p = buf; p != e; ++p)
-    if (IsDigit(*p)) digits += *p;
+    if (IsDigit(*p)) s.digits += *p;
+  return s;
+}
+
+}  // namespace
+
+std::string FixedDigits(double magnitude, int decimals) {
+  if (FixedFormSuffices(magnitude, decimals)) return Fixed(magnitude, decimals);
+  Significand s = Significant(magnitude);
+  // The decimals end before the digits do.
+  if (s.exponent + 1 + decimals < kSignificant) return Fixed(magnitude, decimals);
+  // A tie that was rounded down kept its exponent, which so gives its last digit's place.
+  const int last = kSignificant - 1 - s.exponent;
+  if (IsDecimalTie(magnitude, last)) s = Significant(NextUp(magnitude));
+  std::string digits = std::move(s.digits);
   // Below 1 the digits follow "0." and the zeros of the exponent; else the point goes in.
-  const std::size_t int_len = exponent < 0 ? 1 : static_cast<std::size_t>(exponent) + 1;
-  if (exponent < 0) digits.insert(0, static_cast<std::size_t>(-exponent), '0');
+  const std::size_t int_len = s.exponent < 0 ? 1 : static_cast<std::size_t>(s.exponent) + 1;
+  if (s.exponent < 0) digits.insert(0, static_cast<std::size_t>(-s.exponent), '0');
   digits.resize(int_len + static_cast<std::size_t>(decimals), '0');
   if (decimals > 0) digits.insert(int_len, 1, '.');
   return digits;
@@ -88,18 +133,26 @@ Text255 NumToText(Real6 x) {
   return t;
 }
 
-Text255 RemoveBlanks(std::string_view t) {
+std::string WithoutBlanks(std::string_view t) {
   std::string out;
   for (char c : t)
     if (c != ' ' && static_cast<unsigned char>(c) != 255) out += c;
   return out;
 }
 
-Text255 UpperCase(std::string_view t) {
+std::string InUpperCase(std::string_view t) {
   std::string out(t);
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
+}
+
+Text255 RemoveBlanks(std::string_view t) {
+  return WithoutBlanks(t);
+}
+
+Text255 UpperCase(std::string_view t) {
+  return InUpperCase(t);
 }
 
 Text255 IntToText(std::int32_t n) {

@@ -52,6 +52,9 @@ std::string FixedDigits(double magnitude, int decimals);
 Text255 NumToText(Real6 x);
 Text255 RemoveBlanks(std::string_view t);
 Text255 UpperCase(std::string_view t);
+// The same without the cut, for working texts that may grow beyond 255 characters.
+std::string WithoutBlanks(std::string_view t);
+std::string InUpperCase(std::string_view t);
 Text255 IntToText(std::int32_t n);
 
 // Reads a whole text as a number: optional sign, digits with an optional point (either

@@ -79,32 +79,48 @@ std::optional<std::vector<p::AnalysisKind>> Sections(const Arguments& a) {
 
 }  // namespace
 
-// The text the printer receives for the printed report: the header, then one section for
-// each chosen analysis.
-int Report(const Arguments& a, const Io& io) {
+std::optional<Discussion> Discuss(const Arguments& a, bool withTable, int& code) {
+  code = kUsage;
   const auto of = Choice<int>(a, "of", kOf, 1);
-  const auto sections = Sections(a);
-  if (a.positional.size() != 1 || !of || !sections) return io.Usage();
+  auto sections = Sections(a);
+  if (a.positional.size() != 1 || !of || !sections) return std::nullopt;
+  if (!withTable && !a.Option("sections")) std::erase(*sections, p::AnalysisKind::kValueTable);
+  code = kRejected;
   p::CurveSet curves;
   auto request = ReadRequest(a, *of, curves);
-  if (!request) return io.Rejected();
+  if (!request) return std::nullopt;
   const f::Text255& function = request->FunctionText;
   const output::CurveTexts texts = {curves.CurveText(function, p::kSelectF),
                                     curves.CurveText(function, p::kSelectF1),
                                     curves.CurveText(function, p::kSelectF2)};
-  std::string printed =
-      p::PrinterText(output::ReportHeaderLines(texts, *of, request->From, request->To));
+  Discussion discussion;
+  discussion.header = output::ReportHeaderLines(texts, *of, request->From, request->To);
   const f::Text255& heading = texts[static_cast<std::size_t>(*of - 1)];
-  bool failed = false;  // a section read a derivative that did not compile
   for (const p::AnalysisKind kind : *sections) {
     request->Kind = kind;
-    const auto section = p::PrinterSection(curves, *request, heading);
-    if (section.empty()) return io.Rejected();
-    failed = failed || f::MathError;
-    printed += p::PrinterText(section);
+    discussion.sections.push_back(p::PrinterSection(curves, *request, heading));
+    if (discussion.sections.back().empty()) return std::nullopt;
+    discussion.failed = discussion.failed || f::MathError;
   }
-  io.out << platform::Cp437ToUtf8(printed);
-  return failed ? io.Rejected() : kOk;
+  return discussion;
+}
+
+// The text the printer receives for the printed report: the header, then one section for
+// each chosen analysis; with --pdf the page the printer prints from it instead.
+int Report(const Arguments& a, const Io& io) {
+  int code = kOk;
+  const auto discussion = Discuss(a, true, code);
+  if (!discussion) return code == kUsage ? io.Usage() : io.Rejected();
+  std::string printed = p::PrinterText(discussion->header);
+  for (const auto& section : discussion->sections) printed += p::PrinterText(section);
+  if (const auto pdf = a.Option("pdf")) {
+    bool unread = false;
+    if (!WritePrintedPdf(printed, platform::PrinterLanguage::kPcl, *pdf, unread))
+      return io.FileError("Datei nicht schreibbar: ", *pdf);
+  } else {
+    io.out << platform::Cp437ToUtf8(printed);
+  }
+  return discussion->failed ? io.Rejected() : kOk;
 }
 
 // The lines the analysis page writes into its result list; for symmetry and integrals,

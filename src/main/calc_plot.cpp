@@ -16,6 +16,7 @@
 #include "output/own_files.h"
 #include "output/pcx.h"
 #include "output/printer_settings.h"
+#include "output/worksheet.h"
 #include "platform/files.h"
 #include "platform/graphics_device.h"
 #include "platform/png.h"
@@ -70,17 +71,18 @@ struct PlotSettings {
   std::uint16_t resolution = output::Printer().Resolution;
   f::Real6 stretch_x = output::Printer().StretchX;
   f::Real6 stretch_y = output::Printer().StretchY;
+  // The sweep at its finest step, as a printed page can show it.
+  bool print_density = false;
 };
 
-const std::map<std::string, int> kPrinters = {{"laser", 1}, {"24pin", 2}, {"9pin", 3}};
 constexpr std::uint16_t kResolutions[] = {75, 100, 150, 300};
 
 bool ReadPrinterOptions(const Arguments& a, PlotSettings& s, bool& rejected) {
   if (const auto type = a.Option("print")) {
-    const auto it = kPrinters.find(*type);
-    if (it == kPrinters.end() || !a.Option("out")) return false;
-    s.printer = it->second;
-  } else if (a.Option("out") || a.Option("resolution") || a.Option("stretch")) {
+    const auto it = PrinterLanguages().find(*type);
+    if (it == PrinterLanguages().end() || !(a.Option("out") || a.Option("pdf"))) return false;
+    s.printer = static_cast<int>(it->second) + 1;
+  } else if (a.Option("out") || a.Option("pdf") || a.Option("resolution") || a.Option("stretch")) {
     return false;
   }
   if (const auto resolution = a.Option("resolution")) {
@@ -196,6 +198,13 @@ bool Configure(p::PlotView& plot, const PlotSettings& s) {
     plot.SetLabelsRange(r);
     plot.SetDrawRange(r);
   }
+  if (s.print_density) {
+    if (plot.OptimalStep()) plot.ToggleOptimalStep();
+    p::RangeRecord r;
+    plot.GetDrawRange(r);
+    r.stepx = f::Real6(1.0) / (plot.ScaleX() * f::Real6(p::PlotView::kStepsPerColumn));
+    plot.SetDrawRange(r);
+  }
   for (const auto& [constant, v] : s.families) plot.SetFamilyRange(constant, v[0], v[1], v[2]);
   if (!s.families.empty()) plot.ToggleFamiliesOff();
   if (s.colour) plot.SetGraphColour(*s.colour);
@@ -206,7 +215,8 @@ bool Configure(p::PlotView& plot, const PlotSettings& s) {
 }
 
 // Draws the page as the graph page shows it after "G{r}aph zeichnen": a loaded graph's
-// functions, then the one given; false when the function or the settings are rejected.
+// functions, then the one given; false when the function or the settings are rejected,
+// or the curve asked for did not compile (a derivative longer than 255 characters).
 bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   p::PlotView& plot = *page.plot;
   if (!Configure(plot, s)) return false;
@@ -218,19 +228,22 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
     plot.DrawLabels();
   }
   const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
+  f::MathError = false;
   for (auto text = loaded.rbegin(); text != loaded.rend(); ++text) plot.DrawFunction(*text, s.kind);
   plot.DrawPoints();
-  if (a.positional.empty()) return true;
+  const bool loaded_drawn = !f::MathError;
+  if (a.positional.empty()) return loaded_drawn;
   f::Text255 text = FromUser(a.positional[0]);
   f::MathError = false;
   if (!plot.AddFunction(text)) return false;
   plot.DrawFunction(text, s.kind);
-  return true;
+  return loaded_drawn && !f::MathError;
 }
 
-// The byte stream the printer receives for "Drucke {B}ild", saved as the file (or written
-// into the device) the user named.
-bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::string& file) {
+// The byte stream the printer receives for "Drucke {B}ild", saved as the raw file (or
+// written into the device) the user named, and as the PDF the printer prints from it.
+bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::optional<std::string>& raw,
+             const std::optional<std::string>& pdf) {
   const auto job = std::make_shared<std::vector<std::uint8_t>>();
   const platform::SpoolTarget before = platform::GetSpoolTarget(1);
   platform::SetSpoolTarget(1, {{}, {}, job});
@@ -248,7 +261,12 @@ bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::string& fi
       result = output::Hardcopy9Pin(s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
   }
   platform::SetSpoolTarget(1, before);
-  return result == output::HardcopyResult::Printed && platform::ReplaceFile(file, *job);
+  if (result != output::HardcopyResult::Printed) return false;
+  bool unread = false;
+  const std::string_view bytes(reinterpret_cast<const char*>(job->data()), job->size());
+  return (!raw || platform::ReplaceFile(*raw, *job)) &&
+         (!pdf || WritePrintedPdf(bytes, static_cast<platform::PrinterLanguage>(s.printer - 1),
+                                  *pdf, unread));
 }
 
 // Every output the options ask for; the name of the first that failed, or nullopt.
@@ -260,7 +278,8 @@ std::optional<std::string> WriteOutputs(const GraphPage& page, const Arguments& 
     const p::ScreenRect r = page.ViewOnScreen();
     if (!output::WritePcx(*pcx, r.x1, r.y1, r.x2, r.y2)) return *pcx;
   }
-  if (s.printer != 0 && !PrintTo(page, s, *a.Option("out"))) return *a.Option("out");
+  if (s.printer != 0 && !PrintTo(page, s, a.Option("out"), a.Option("pdf")))
+    return a.Option("out").value_or(a.Option("pdf").value_or(""));
   if (const auto data = a.Option("save-data"); data && !output::WriteDataFile(*data, *page.plot))
     return *data;
   return std::nullopt;
@@ -305,6 +324,62 @@ int Plot(const Arguments& a, const Io& io) {
   }
   if (failed) return io.FileError(kCannotWrite, *failed);
   return kOk;
+}
+
+namespace {
+
+// The graph drawn as the graph page draws it, at print density, kept as paths; nullopt
+// when it was refused, the user told why.
+std::optional<output::GraphDrawing> DrawnGraph(const Arguments& a, PlotSettings s, const Io& io) {
+  s.print_density = true;
+  p::ResetCurveDrawingState();
+  output::ResetPrinterSettings();
+  if (!tk::StartToolkit("")) {
+    io.err << "cannot open the graphics device: " << platform::Device().OpenError() << '\n';
+    return std::nullopt;
+  }
+  p::RegisterPlotColours();
+  auto view = std::make_unique<output::RecordingPlotView>(10, 10, 600, 400, p::PlotView::kCommand,
+                                                          -10.0, -10.0, 10.0, 10.0);
+  const output::RecordingPlotView* recorder = view.get();
+  GraphPage page(std::move(view));
+  const bool drawn = DrawPage(page, a, s);
+  const bool whole = !page.plot->WorkExhausted();
+  output::GraphDrawing graph = recorder->Drawing();
+  tk::StopToolkit(std::move(page.app));
+  if (!drawn) io.Rejected();
+  if (drawn && !whole) io.err << p::kWorkExhaustedText << '\n';
+  if (!drawn || !whole) return std::nullopt;
+  return graph;
+}
+
+}  // namespace
+
+// One A4 page to hand out: the function, the graph as a vector drawing and the curve
+// discussion under it (the report's sections but the value table); --svg writes the graph
+// alone.
+int Worksheet(const Arguments& a, const Io& io) {
+  const auto out = a.Option("out");
+  Arguments plotArguments = a;
+  plotArguments.options.erase("out");
+  plotArguments.options.erase("svg");
+  int code = kOk;
+  const auto settings = ReadSettings(plotArguments, code);
+  if (!out || (!settings && code == kUsage)) return io.Usage();
+  const auto discussion = Discuss(a, false, code);
+  if (!discussion) return code == kUsage ? io.Usage() : io.Rejected();
+  if (!settings) return io.Rejected();
+  const auto graph = DrawnGraph(a, *settings, io);
+  if (!graph) return kRejected;
+  const auto pdf = output::WorksheetPdf(discussion->header, discussion->sections, *graph);
+  if (!pdf || !platform::ReplaceFile(*out, *pdf)) return io.FileError(kCannotWrite, *out);
+  if (const auto svg = a.Option("svg")) {
+    const std::string text = output::GraphSvg(*graph);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    if (!platform::ReplaceFile(*svg, bytes)) return io.FileError(kCannotWrite, *svg);
+  }
+  return discussion->failed ? io.Rejected() : kOk;
 }
 
 }  // namespace vdx::calc::detail

@@ -24,12 +24,16 @@ constexpr std::string_view kUsageText =
     "                      [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n"
     "       vorlandix-calc report TEXT [--of f|f1|f2] [--from A] [--to B] [--step S]\n"
     "                      [--sections zeros,table,extrema,inflections,monotony,integrals]\n"
-    "                      [--k V] [--l V] [--m V] [--define NAME=TEXT]...\n"
+    "                      [--k V] [--l V] [--m V] [--define NAME=TEXT]... [--pdf FILE]\n"
     "       vorlandix-calc plot TEXT [--kind f|f1|f2|int-f|int-f1|int-f2] [--point X,Y]\n"
     "                      [--coords MINX,MINY,MAXX,MAXY] [--grid] [--labels]\n"
     "                      [--family k|l|m=FROM,TO,STEP]... [--colour N] [--png FILE]\n"
     "                      [--pcx FILE] [--print laser|24pin|9pin [--resolution R]\n"
-    "                      [--stretch SX,SY] --out FILE] [--save-data FILE] [--load-data FILE]\n"
+    "                      [--stretch SX,SY] [--out FILE] [--pdf FILE]] [--save-data FILE]\n"
+    "                      [--load-data FILE]\n"
+    "       vorlandix-calc print-pdf SPOOL --printer laser|24pin|9pin --out FILE\n"
+    "       vorlandix-calc worksheet TEXT [the options of report and plot] --out FILE\n"
+    "                      [--svg FILE]\n"
     "       vorlandix-calc --help | -h\n"
     "every command also takes --load-functions FILE and --save-functions FILE\n";
 

@@ -10,6 +10,7 @@
 
 #include "formula/real6.h"
 #include "formula/text.h"
+#include "platform/printer.h"
 
 // Pieces the batch tool's commands share.
 namespace vdx::calc::detail {
@@ -69,10 +70,33 @@ std::optional<formula::Real6> ReadValue(const std::string& text);
 // and --m (values as ReadValue reads them); false when the engine rejects one.
 bool ReadConstantsAndDefinitions(const Arguments& a);
 
+// The printed curve discussion of the function the arguments give: the header lines and
+// one section for each chosen analysis (all six by default, without the value table unless
+// withTable); failed when a section read a derivative that did not compile. nullopt when
+// refused, with the exit code in code.
+struct Discussion {
+  std::vector<formula::Text255> header;
+  std::vector<std::vector<formula::Text255>> sections;
+  bool failed = false;
+};
+std::optional<Discussion> Discuss(const Arguments& a, bool withTable, int& code);
+
 // The analyse and report commands.
 int Analyse(const Arguments& a, const Io& io);
 int Report(const Arguments& a, const Io& io);
 // The plot command.
 int Plot(const Arguments& a, const Io& io);
+// The worksheet command.
+int Worksheet(const Arguments& a, const Io& io);
+// The print-pdf command.
+int PrintPdf(const Arguments& a, const Io& io);
+
+// The printer languages by the names the batch tool's options give them.
+const std::map<std::string, platform::PrinterLanguage>& PrinterLanguages();
+// The job printed by the printer of the language into the PDF file, saved as ReplaceFile
+// saves; false when it could not be written. Bytes the printer cannot read end the page;
+// unread is then set.
+bool WritePrintedPdf(std::string_view job, platform::PrinterLanguage language,
+                     const std::string& file, bool& unread);
 
 }  // namespace vdx::calc::detail

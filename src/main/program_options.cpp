@@ -13,8 +13,11 @@ const char* const kUsage =
     "  --scale N        window scale 1..16 (default: the largest that fits the desktop)\n"
     "  --fullscreen     start in full screen (F11 toggles)\n"
     "  --no-intro       start at the input page\n"
-    "  --lpt1 TARGET    where printer port LPT1 goes: a file (default LPT1.PRN), or\n"
-    "  --lpt2 TARGET    \"|command args\", run without a shell (e.g. \"|lp -o raw\")\n"
+    "  --lpt1 TARGET    where printer port LPT1 goes: pdf:NAME prints each job into\n"
+    "  --lpt2 TARGET    NAME-001.pdf, NAME-002.pdf ... (default pdf:LPT1, pdf:LPT2),\n"
+    "                   \"pdf|command args\" pipes each job's PDF into a command run\n"
+    "                   without a shell (e.g. \"pdf|lp\"); a plain file (LPT1.PRN) or\n"
+    "                   \"|command args\" (e.g. \"|lp -o raw\") gets the printer's raw bytes\n"
     "  --headless       no window: input comes from the script, time is virtual\n"
     "  --script FILE    the script for --headless (key, text, click, wait, shot, quit ...)\n";
 
@@ -34,11 +37,18 @@ std::optional<int> Scale(const std::string& text) {
 
 platform::SpoolTarget ParseSpoolTarget(const std::string& text) {
   platform::SpoolTarget target;
-  if (text.empty() || text[0] != '|') {
-    target.file = text;
+  std::string_view rest = text;
+  constexpr std::string_view kPdf = "pdf";
+  if (rest.starts_with(kPdf) && rest.size() > kPdf.size() &&
+      (rest[kPdf.size()] == ':' || rest[kPdf.size()] == '|')) {
+    target.pdf = true;
+    rest.remove_prefix(kPdf.size() + (rest[kPdf.size()] == ':' ? 1 : 0));
+  }
+  if (rest.empty() || rest[0] != '|') {
+    target.file = rest;
     return target;
   }
-  std::istringstream words(text.substr(1));
+  std::istringstream words{std::string(rest.substr(1))};
   for (std::string word; words >> word;) target.command.push_back(word);
   return target;
 }

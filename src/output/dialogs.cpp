@@ -11,6 +11,7 @@
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
 #include "platform/keys.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
@@ -597,6 +598,10 @@ void PrinterDialog::CommandHook() {
     Close();
     event.CommandInfo =
         static_cast<std::uint16_t>(GroupChoice(*this, printer::kType, printer::kLaser) - 3);
+    constexpr platform::PrinterLanguage kLanguages[] = {platform::PrinterLanguage::kPcl,
+                                                        platform::PrinterLanguage::kEscP24,
+                                                        platform::PrinterLanguage::kEscP9};
+    platform::SetPrinterLanguage(kLanguages[std::clamp(event.CommandInfo - 1, 0, 2)]);
   } else if (event.Command == tk::command::kCancel) {
     Close();
     event.CommandInfo = 0;

@@ -133,15 +133,18 @@ struct NeedlePrinter {
   Real6 columnsPerStretch;  // StretchX is divided by it
   int maxColumns;
   std::string_view graphicsCommand;
+  platform::PrinterLanguage language;
 };
 
 const NeedlePrinter& TwentyFourPins() {
-  static const NeedlePrinter printer{24, Real6(1) / Real6(6), Real6(1), 1440, "\x1b*\x27"};
+  static const NeedlePrinter printer{24,   Real6(1) / Real6(6), Real6(1),
+                                     1440, "\x1b*\x27",         platform::PrinterLanguage::kEscP24};
   return printer;
 }
 
 const NeedlePrinter& NinePins() {
-  static const NeedlePrinter printer{8, Real6(1) / Real6(8), Real6(0.3), 1920, "\x1bZ"};
+  static const NeedlePrinter printer{
+      8, Real6(1) / Real6(8), Real6(0.3), 1920, "\x1bZ", platform::PrinterLanguage::kEscP9};
   return printer;
 }
 
@@ -213,7 +216,7 @@ HardcopyResult NeedleHardcopy(const NeedlePrinter& printer, Real6 stretchX, Real
   const std::optional<Rect> rect = OnScreen(x1, y1, x2, y2);
   if (!rect) return HardcopyResult::NothingToPrint;
   PrinterOutput out;
-  if (!out.Open(printerString, codes)) return HardcopyResult::PortUnavailable;
+  if (!out.Open(printerString, codes, printer.language)) return HardcopyResult::PortUnavailable;
   const int width = rect->x2 - rect->x1 + 1;
   const NeedleLayout layout = Layout(printer, stretchX, stretchY, width);
   const Real6 advance = Real6(printer.needles) / layout.sy;
@@ -251,7 +254,8 @@ HardcopyResult HardcopyLaser(std::uint16_t resolution, int x1, int y1, int x2, i
   const std::optional<Rect> rect = OnScreen(x1, y1, x2, y2);
   if (!rect) return HardcopyResult::NothingToPrint;
   PrinterOutput out;
-  if (!out.Open(printerString, codes)) return HardcopyResult::PortUnavailable;
+  if (!out.Open(printerString, codes, platform::PrinterLanguage::kPcl))
+    return HardcopyResult::PortUnavailable;
   const platform::Aspect aspect = Device().AspectRatio();
   const Real6 step = Real6(aspect.x) / Real6(aspect.y);
   const int left = rect->x1 - rect->x1 % 8;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string_view>
@@ -15,8 +16,11 @@ namespace vdx::output {
 // string names. Invariant: Write only sends while the job is open.
 class PrinterOutput {
  public:
-  bool Open(std::string_view printerString, const toolkit::PrinterCodes* codes) {
-    if (!job_.Open(PrinterPort())) return false;
+  // The job prints in the language given, else in that of the printer dialog's type.
+  bool Open(std::string_view printerString, const toolkit::PrinterCodes* codes,
+            std::optional<platform::PrinterLanguage> language = std::nullopt) {
+    if (!job_.Open(PrinterPort(), language.value_or(platform::CurrentPrinterLanguage())))
+      return false;
     if (!printerString.empty() && codes != nullptr) {
       std::ostringstream emitted;
       codes->Emit(printerString, emitted);

@@ -31,7 +31,6 @@ using formula::MathError;
 using platform::Device;
 using toolkit::SchemeColor;
 
-
 // The colour after c in a multi-coloured family: 1, 2, ..., 15, 1, ... (0 is skipped).
 int NextFamilyColour(int c) {
   return ((c + ((c + 1) / 16)) + 1) % 16;
@@ -54,12 +53,15 @@ void PlotView::NewPicture() {
 }
 
 void PlotView::DrawFunction(const formula::Text255& text, int selector) {
+  Formula* f = curves_.FormulaAt(curves_.FindFunction(text, selector));
   if (!picture_valid_) {
     Draw();
-    return;
+  } else {
+    IntegralMode = selector >= 4;
+    if (f) DrawFormula(*f);
   }
-  IntegralMode = selector >= 4;
-  if (Formula* f = curves_.FormulaAt(curves_.FindFunction(text, selector))) DrawFormula(*f);
+  // A formula that did not compile (a derivative too long) is never drawn: an input error.
+  if (f && f->CompileError) MathError = true;
 }
 
 void PlotView::DrawFormula(Formula& f) {

@@ -56,7 +56,7 @@ Text255 CurveSet::CurveText(const Text255& text, int selector) const {
   if (selector == 1) return text;
   const Formula& f = *formulas_[static_cast<std::size_t>(index)];
   const bool earlier = formula::MathError;
-  Text255 shown = f.CompileError ? Text255("0") : formula::Normalize(f.ToText().view());
+  Text255 shown = f.CompileError ? Text255() : formula::Normalize(f.ToText().view());
   formula::MathError = earlier;
   return shown;
 }

@@ -94,29 +94,6 @@ AnalysisList RunAnalysis(const CurveSet& curves, const AnalysisRequest& q) {
   return {};
 }
 
-// Whether the analysis reads a formula that did not compile (a derivative text cut at 255
-// characters): that is reported, where the analysis's other errors are cleared.
-bool ReadsAFailedFormula(const CurveSet& curves, const AnalysisRequest& q) {
-  const auto failed = [&](int selector) {
-    const Formula* f = curves.FormulaAt(curves.FindFunction(q.FunctionText, selector));
-    return f && f->CompileError;
-  };
-  const bool with_derivative = q.Selection == kSelectF || q.Selection == kSelectF1;
-  switch (q.Kind) {
-    case AnalysisKind::kZeros:
-    case AnalysisKind::kValueTable:
-      return failed(q.Selection);
-    case AnalysisKind::kInflections:
-      return failed(kSelectF2);
-    case AnalysisKind::kExtrema:
-    case AnalysisKind::kMonotony:
-      return with_derivative && (failed(q.Selection) || failed(q.Selection + 1));
-    case AnalysisKind::kSymmetryAndIntegrals:
-      return failed(q.Selection) || (with_derivative && failed(q.Selection + 1));
-  }
-  return false;
-}
-
 // An interval or step whose hundredfold leaves the 32-bit range, or a scan that is not
 // taken.
 bool Refused(const AnalysisRequest& q) {
@@ -170,6 +147,27 @@ std::vector<Text255> ResultLines(const AnalysisRequest& q, const AnalysisList& r
 }
 
 }  // namespace
+
+bool ReadsAFailedFormula(const CurveSet& curves, const AnalysisRequest& q) {
+  const auto failed = [&](int selector) {
+    const Formula* f = curves.FormulaAt(curves.FindFunction(q.FunctionText, selector));
+    return f && f->CompileError;
+  };
+  const bool with_derivative = q.Selection == kSelectF || q.Selection == kSelectF1;
+  switch (q.Kind) {
+    case AnalysisKind::kZeros:
+    case AnalysisKind::kValueTable:
+      return failed(q.Selection);
+    case AnalysisKind::kInflections:
+      return failed(kSelectF2);
+    case AnalysisKind::kExtrema:
+    case AnalysisKind::kMonotony:
+      return with_derivative && (failed(q.Selection) || failed(q.Selection + 1));
+    case AnalysisKind::kSymmetryAndIntegrals:
+      return failed(q.Selection) || (with_derivative && failed(q.Selection + 1));
+  }
+  return false;
+}
 
 std::int16_t SymmetrySampleCount(Real6 to) {
   const double n = std::round(std::fabs(to.Value()));

@@ -40,6 +40,10 @@ std::int16_t SymmetrySampleCount(formula::Real6 to);
 // The number r right-aligned in a field of width characters with the given decimals.
 Text255 FixedText(formula::Real6 r, int width, int decimals);
 
+// Whether the analysis reads a formula that did not compile (a derivative longer than 255
+// characters): that is reported, where the analysis's other errors are cleared.
+bool ReadsAFailedFormula(const CurveSet& curves, const AnalysisRequest& request);
+
 // The lines an analysis writes, in order: for symmetry and integrals the two symmetry
 // sentences and the integral block, else one line per result up to the end of the
 // interval (and the closing monotony line). Errors of the analysis are cleared, except

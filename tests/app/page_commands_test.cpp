@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/analysis_page.h"
 #include "app/function_dialog.h"
@@ -244,6 +245,36 @@ TEST_F(PageCommandTest, ChoosingACompiledFunctionShowsItsDerivatives) {
   Run(147);
   EXPECT_EQ(Text(page::kAnalysis, 148), Plot().Curves().CurveText(chosen, 2).str())
       << "an unknown text changes nothing";
+}
+
+// f' of this function fits 255 characters, f'' does not.
+TEST_F(PageCommandTest, ADerivativeThatFailedShowsNoTextAndItsAnalysesTheErrorBox) {
+  Start("key Enter\n");
+  Set(page::kInput, 105, "sin(x)/cot(x)/sqr(x)");
+  Run(202);
+  const std::string chosen = History(page::kAnalysis, 147).at(0);
+  Set(page::kAnalysis, 147, chosen);
+  Run(147);
+  EXPECT_FALSE(Text(page::kAnalysis, 148).empty());
+  EXPECT_EQ(Text(page::kAnalysis, 149), "");
+  Set(page::kAnalysis, 150, "0.5");
+  Set(page::kAnalysis, 151, "1");
+  Set(page::kAnalysis, 152, "0.1");
+  const auto* list = FindOnPage<tk::ListBox>(app->Notebook(), page::kAnalysis, 153);
+  ASSERT_NE(list, nullptr);
+  const auto entries = [&] {
+    std::vector<std::string> texts;
+    for (const tk::StringNode* n = list->FirstNode.get(); n; n = n->Next.get())
+      texts.push_back(n->Text);
+    return texts;
+  };
+  Run(155);  // the value table needs f alone
+  EXPECT_FALSE(ErrorShown());
+  const std::vector<std::string> table = entries();
+  EXPECT_EQ(table.size(), 6u);
+  Run(157);  // the inflection points need f''
+  EXPECT_TRUE(ErrorShown());
+  EXPECT_EQ(entries(), table) << "the list stays as it was";
 }
 
 TEST_F(PageCommandTest, IntegralsFillTheFixedFieldsAndTheSymmetryBoxes) {

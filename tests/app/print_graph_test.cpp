@@ -40,7 +40,7 @@ class PrintGraphTest : public ProgramTest {
   // The graph drawn, the printer dialog given the stretch texts, 228 run; the spool.
   std::string Print(const char* typeKey, const char* stretchX, const char* stretchY) {
     Start(std::string("wait 300\nkey ") + typeKey + "\nwait 300\nkey Alt+O\n");
-    platform::ResetSpoolTargets();
+    platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
     fs::remove("LPT1.PRN");
     app->Notebook().ShowPage(page::kGraph);
     formula::Text255 text("x^2-4");
@@ -118,7 +118,8 @@ TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
 // dialog takes it.
 TEST_F(PrintGraphTest, AReportWithoutSectionsIsItsHeaderOnThePortChosen) {
   Start("wait 300\nkey Alt+2\nwait 300\nkey Alt+O\n");
-  platform::ResetSpoolTargets();
+  platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
+  platform::SetSpoolTarget(2, {"LPT2.PRN", {}});
   formula::Text255 text("x^2-4");
   app->Plot().AddFunction(text);
   SetFieldText(app->Notebook(), page::kAnalysis, 147, "X^2-4");

@@ -106,18 +106,37 @@ TEST_F(FormulaTest, FirstAndSecondDerivativesEvaluateToTheSlopes) {
   }
 }
 
-TEST_F(FormulaTest, LongDerivativesAreCutAndFailCleanly) {
+TEST_F(FormulaTest, DerivativesAreRefusedByTheirNormalisedLength) {
   const Derivatives d = DeriveTwice("SIN(X)/COS(X)/(X^2+1)/(LN(X)+SQRT(X))/(X^3+ARCTAN(X))");
   EXPECT_LE(d.first.size(), 255u);
   EXPECT_LE(d.second.size(), 255u);
   EXPECT_TRUE(MathError);
   // Cut right behind a "/", the text would compile (a trailing operator is ignored) to
-  // something else: the cut itself is the error.
-  const Derivatives cut = DeriveTwice("COT(X)/SQRT(X)");
+  // something else: the length itself is the error.
+  const Derivatives cut = DeriveTwice("SIN(X)/COT(X)/SQR(X)");
   EXPECT_EQ(cut.second.back(), '/');
   EXPECT_TRUE(MathError);
-  DeriveTwice("SQRT(X)/TAN(X)");  // f'' fills exactly 255 characters before normalising
+  // Longer than 255 characters only before it is normalised: f'' = -3x / (x^2 + 1)^2.5.
+  const Derivatives fits = DeriveTwice("X/SQRT(X^2+1)");
   EXPECT_FALSE(MathError);
+  for (const double x : {-2.0, 0.0, 0.5, 3.0})
+    EXPECT_NEAR(EvalText(StripEnclosingParens(fits.second).str(), x).value,
+                -3 * x / std::pow(x * x + 1, 2.5), 1e-9)
+        << fits.second;
+}
+
+// Long chains of products and quotients make derivative pieces of many thousand
+// characters; they are refused without normalising them all.
+TEST_F(FormulaTest, DerivativesOfLongChainsAreRefused) {
+  for (const char* op : {"*", "/"}) {
+    std::string text = "X";
+    while (text.size() < 250) text += op + std::string("X");
+    MathError = false;
+    const auto f = CompileFormula(text);
+    ASSERT_FALSE(MathError) << text;
+    EXPECT_EQ(f->Derive().size(), 255u);
+    EXPECT_TRUE(MathError);
+  }
 }
 
 }  // namespace

@@ -49,13 +49,26 @@ TEST_F(FormulaTest, RangeAndDomainErrors) {
     const char* text;
     double x;
   } cases[] = {{"0^(-1)", 0},    {"X^(-1)", 0},      {"(-2)^0.5", 0},   {"X^0.5", -2},
-               {"2^X", 40},      {"10^X", 12},       {"0.5^X", 40},     {"X*X", 50000},
+               {"2^X", 40},      {"10^X", 12},       {"0.5^X", -40},    {"X*X", 50000},
                {"!(13)", 0},     {"!(X)", 3e9},      {"ARCSIN(1)", 0},  {"ARCSIN(-1)", 0},
                {"LN(0)", 0},     {"SQRT(-1)", 0},    {"LOG(0)", 0},     {"COTH(0)", 0},
                {"ARTANH(1)", 0}, {"ARCOTH(1)", 0},   {"SINH(28)", 0},   {"COSH(-28)", 0},
                {"SQR(X)", 1e16}, {"ARCOSH(0.5)", 0}, {"ARCOSH(-2)", 0}, {"1/X", 0},
                {"X+X", 1e38},    {"1E30/X", 1e-10},  {"COSEK(0)", 0}};
   for (const auto& c : cases) EXPECT_TRUE(EvalText(c.text, c.x).error) << c.text << " at " << c.x;
+}
+
+// Below e^-27.5 a power is 0, as a base below 1e-7 gives; only above e^27.5 it fails.
+TEST_F(FormulaTest, PowersBelowTheLowerBoundAreZero) {
+  const ValueCase cases[] = {
+      {"0.5^40", 0, 0},  {"X^3", 1e-5, 0}, {"X^3", -5e-5, 0}, {"X^3-3*X", 0x1p-16, -3 * 0x1p-16},
+      {"0.5^X", 100, 0}, {"10^X", -13, 0}, {"X^-3", 1e5, 0},  {"(-X)^(-65)", 1e3, 0}};
+  for (const auto& c : cases) {
+    const Outcome o = EvalText(c.text, c.x);
+    EXPECT_FALSE(o.error) << c.text << " at " << c.x;
+    EXPECT_EQ(o.value, Real6(c.value).Value()) << c.text << " at " << c.x;
+  }
+  EXPECT_TRUE(EvalText("X^-3", 1e-5).error);  // its reciprocal is beyond the upper bound
 }
 
 TEST_F(FormulaTest, PowersRoundTheLogarithmFormButMultiplyWholeExponentsOut) {

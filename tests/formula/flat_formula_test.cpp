@@ -37,12 +37,14 @@ TEST_F(FormulaTest, FlatFormAgreesWithTheChain) {
       // Constant parts, failing ones and one that x^0 forgives.
       "X*SQR(+SQR(2))-(2*3)/SQR(2)", "LN(0)+X", "X+LN(0)", "X^(LN(0))", "SINH(LN(0))*X",
       // Constant bases: beyond the exponent bound, whole exponents, a failed exponent.
-      "2^(X/3)-0.5^(X+1)", "10^(X*30)", "E^(X-X+2)*PI^(-X)", "E^(LN(0)*X)", "-E^(SIN(X))"};
+      "2^(X/3)-0.5^(X+1)", "10^(X*30)", "E^(X-X+2)*PI^(-X)", "E^(LN(0)*X)", "-E^(SIN(X))",
+      // Powers below the lower bound, which are 0, beside ones beyond the upper bound.
+      "X^3-3*X", "(X/1000)^5", "2*X^-3", "0.5^(X*20)", "X^(-X*20)", "(X*1E5)^(-3)"};
   for (const char* text : texts) {
     MathError = false;
     const auto tree = CompileFormula(text);
     ASSERT_FALSE(MathError) << text;
-    for (double x : {-3.0, -1.0, -0.5, 0.0, 1e-10, 0.5, 1.0, 2.0, 3.0, 7.25, 50000.0})
+    for (double x : {-3.0, -1.0, -0.5, 0.0, 1e-10, 1e-5, 0.5, 1.0, 2.0, 3.0, 7.25, 50000.0})
       ExpectSameAsTree(*tree, x, text);
   }
 }

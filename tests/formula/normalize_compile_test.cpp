@@ -39,17 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"X-0.0000005", "X-0"}, TextCase{"X+0.0000005", "X+0"}));
 
 TEST_F(FormulaTest, RemoveNeutralStepsOnTheirOwn) {
-  EXPECT_EQ(RemoveNeutral("0*", "X+0*SIN(X)").str(), "X+0");
-  EXPECT_EQ(RemoveNeutral("0*", "10*X+0*X").str(), "10*X+0*X");
-  EXPECT_EQ(RemoveNeutral("1*", "21*X").str(), "21*X");
-  EXPECT_EQ(RemoveNeutral("*1", "X*12").str(), "X*12");
-  EXPECT_EQ(RemoveNeutral("^1", "X^1+X^1").str(), "X+X");
+  EXPECT_EQ(RemoveNeutral("0*", "X+0*SIN(X)"), "X+0");
+  EXPECT_EQ(RemoveNeutral("0*", "10*X+0*X"), "10*X+0*X");
+  EXPECT_EQ(RemoveNeutral("1*", "21*X"), "21*X");
+  EXPECT_EQ(RemoveNeutral("*1", "X*12"), "X*12");
+  EXPECT_EQ(RemoveNeutral("^1", "X^1+X^1"), "X+X");
   // A sign behind "*", "/" or "^" needs the number after it.
-  EXPECT_EQ(RemoveNeutral("1*", "X*-1*(X+1)").str(), "X*-1*(X+1)");
-  EXPECT_EQ(RemoveNeutral("1*", "X^-1*2").str(), "X^-1*2");
-  EXPECT_EQ(RemoveNeutral("1*", "-1*X").str(), "-X");
-  EXPECT_EQ(ReplaceAll("--", "+", "X----2").str(), "X++2");
-  EXPECT_EQ(SumConstants("-3+X").str(), "+X-3");
+  EXPECT_EQ(RemoveNeutral("1*", "X*-1*(X+1)"), "X*-1*(X+1)");
+  EXPECT_EQ(RemoveNeutral("1*", "X^-1*2"), "X^-1*2");
+  EXPECT_EQ(RemoveNeutral("1*", "-1*X"), "-X");
+  EXPECT_EQ(ReplaceAll("--", "+", "X----2"), "X++2");
+  EXPECT_EQ(SumConstants("-3+X"), "+X-3");
 }
 
 TEST_F(FormulaTest, NormalizeReportsConstantErrors) {

@@ -124,21 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
                       NumCase{123456.123456789, "123456.12346"}, NumCase{0.1234567891, "0.123456"},
                       NumCase{0.693147180559945, "0.693147"}, NumCase{2.302585093, "2.302585"},
                       NumCase{-2147483647, "-2147483647"},
-                      NumCase{123456789012345.0, "123456789010000"}, NumCase{0.3, "0.3"}));
+                      NumCase{123456789012345.0, "123456789010000"}, NumCase{0.3, "0.3"},
+                      // Exact ties of the eleventh significant digit go away from zero.
+                      NumCase{12345678.0625, "12345678.063"},
+                      NumCase{-12345678.0625, "-12345678.063"},
+                      NumCase{123456789025.0, "123456789030"}, NumCase{0.5, "0.5"}));
 
-// FixedDigits by printf, the way it was first written: the reference for ties and for
-// the digits beyond the eleventh.
-std::string FixedDigitsByPrintf(double magnitude, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", 10, magnitude);
-  const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
-  if (exponent + 1 + decimals < 11) {
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
-    return buf;
+// The digits of a decimal expansion up to kept, rounded half up: the next digit alone
+// decides. A carry out of the first digit puts a "1" before them.
+std::string RoundedHalfUp(std::string digits, std::size_t kept) {
+  const bool up = digits[kept] >= '5';
+  digits.resize(kept);
+  for (std::size_t i = kept; up && i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return digits;
+    }
+    digits[i] = '0';
   }
-  std::string digits;
-  for (const char* p = buf; *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') digits += *p;
+  return up ? "1" + digits : digits;
+}
+
+// FixedDigits from the exact decimal expansion (glibc's printf writes it in full), ties
+// away from zero as pupils round, and the digits beyond the eleventh significant "0".
+std::string FixedDigitsByExpansion(double magnitude, int decimals) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.200e", magnitude);
+  int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  const std::string expansion = std::string(1, buf[0]) + std::string(buf + 2, 200);
+  std::string digits = RoundedHalfUp(expansion, 11);
+  if (digits.size() > 11) {
+    digits.pop_back();
+    ++exponent;
+  }
+  if (exponent + 1 + decimals < 11) {
+    std::snprintf(buf, sizeof buf, "%.200f", magnitude);
+    std::string fixed = buf;
+    const std::size_t point = fixed.find('.');
+    fixed.erase(point, 1);
+    fixed = RoundedHalfUp(fixed, point + static_cast<std::size_t>(decimals));
+    if (decimals > 0) fixed.insert(fixed.size() - static_cast<std::size_t>(decimals), 1, '.');
+    return fixed;
+  }
   const std::size_t int_len = exponent < 0 ? 1 : static_cast<std::size_t>(exponent) + 1;
   if (exponent < 0) digits.insert(0, static_cast<std::size_t>(-exponent), '0');
   digits.resize(int_len + static_cast<std::size_t>(decimals), '0');
@@ -146,7 +173,7 @@ std::string FixedDigitsByPrintf(double magnitude, int decimals) {
   return digits;
 }
 
-TEST(TextHelpers, FixedDigitsAreThoseOfPrintfTiesIncluded) {
+TEST(TextHelpers, FixedDigitsAreThoseOfTheExpansionTiesAwayFromZero) {
   std::mt19937_64 random(2);
   std::vector<double> values = {0.0,
                                 0.5,
@@ -157,6 +184,8 @@ TEST(TextHelpers, FixedDigitsAreThoseOfPrintfTiesIncluded) {
                                 9.9999999999,
                                 99999.999999996,
                                 123456789012.5,
+                                123456789025.0,
+                                12345678.0625,
                                 1e15,
                                 Real6::Max().Value()};
   for (int i = 0; i < 20000; ++i) {
@@ -179,7 +208,8 @@ TEST(TextHelpers, FixedDigitsAreThoseOfPrintfTiesIncluded) {
   }
   for (const double v : values)
     for (const int decimals : {0, 2, 4, 6, 11})
-      ASSERT_EQ(FixedDigits(v, decimals), FixedDigitsByPrintf(v, decimals)) << v << " " << decimals;
+      ASSERT_EQ(FixedDigits(v, decimals), FixedDigitsByExpansion(v, decimals))
+          << v << " " << decimals;
 }
 
 TEST(TextHelpers, BlanksCaseAndIntegers) {

@@ -84,6 +84,8 @@ TEST_F(CalcPlot, RejectsAndRefusesWithoutAPicture) {
       {{"plot", "x", "--point", "1,LN(0)", "--png", png}, kRejected},
       {{"plot", "x", "--coords", "-5,-5,5,3000000000", "--png", png}, kRejected},
       {{"plot", "x", "--png", (dir / "no" / "such.png").string()}, kRejected},
+      // f'' of this function is longer than 255 characters.
+      {{"plot", "sin(x)/cot(x)/sqr(x)", "--kind", "f2", "--png", png}, kRejected},
       {{"plot", "x"}, kUsage},
       {{"plot", "x", "--kind", "g", "--png", png}, kUsage},
       {{"plot", "x", "--point", "1", "--png", png}, kUsage},

@@ -94,6 +94,11 @@ TEST(Calc, AnalysePrintsTheResultListLines) {
       {{"analyse", "x^3-3*x", "--what", "extrema", "--from", "-5", "--to", "5", "--step", "0.5"},
        "Max (   -1.000000 /    2.000000 )\nMin (    1.000000 /   -2.000000 )\n"},
       {{"analyse", "x^2-4", "--what", "zeros"}, "(    -2.000000 / 0 )\n(     2.000000 / 0 )\n"},
+      {{"analyse", "x^3-3*x", "--what", "zeros"},
+       "(    -1.732051 / 0 )\n(     0.000000 / 0 )\n(     1.732051 / 0 )\n"},
+      {{"analyse", "x^4-4*x^2+3", "--what", "extrema"},
+       "Min (   -1.414214 /   -1.000000 )\nMax (    0.000000 /    3.000000 )\n"
+       "Min (    1.414214 /   -1.000000 )\n"},
       {{"analyse", "x^2", "--what", "table", "--from", "-1", "--to", "1", "--step", "0.5"},
        "(    -1.000000 /     1.000000 )\n(    -0.500000 /     0.250000 )\n"
        "(     0.000000 /     0.000000 )\n(     0.500000 /     0.250000 )\n"
@@ -107,6 +112,8 @@ TEST(Calc, AnalysePrintsTheResultListLines) {
       {{"analyse", "x^3-3*x", "--what", "extrema", "--of", "f2"}, ""},
       {{"analyse", "x*e^(-x)", "--what", "extrema"}, "Max (    1.000000 /    0.367879 )\n"},
       {{"analyse", "x*e^(-x)", "--what", "inflections"}, "(     2.000000 /     0.270671 )\n"},
+      // f'' fits 255 characters only once it is normalised.
+      {{"analyse", "x/sqrt(x^2+1)", "--what", "inflections"}, "(    -0.000000 /    -0.000000 )\n"},
       {{"analyse", "sin(x)", "--what", "zeros", "--from", "-PI/2", "--to", "2*PI/3"},
        "(    -0.000000 / 0 )\n"},
       {{"analyse", "x", "--what", "integrals", "--from", "0", "--to", "1", "--step", "0.001"},

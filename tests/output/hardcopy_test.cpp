@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "output_fixture.h"
+#include "pdf_tools.h"
+#include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/printer_pdf.h"
 #include "printer_language.h"
 
 namespace vdx::output {
@@ -182,6 +185,45 @@ TEST_F(HardcopyTest, ARowBetweenTwoPassesStillPrints) {
   EXPECT_EQ(printed, 1);
 }
 
+// Back to pixels at the printer's dots an inch, the PDF printer's page shows the dots
+// the raw job holds, for every printer type.
+TEST_F(HardcopyTest, ThePdfPrintersPageShowsTheDotsOfTheRawJob) {
+  DrawTestPicture();
+  const struct {
+    const char* type;
+    platform::PrinterLanguage language;
+    int dpiX, dpiY;
+  } cases[] = {{"laser 75", platform::PrinterLanguage::kPcl, 75, 75},
+               {"laser 300", platform::PrinterLanguage::kPcl, 300, 300},
+               {"24 needles", platform::PrinterLanguage::kEscP24, 180, 180},
+               {"9 needles", platform::PrinterLanguage::kEscP9, 240, 72}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::filesystem::remove("LPT1.PRN");
+    const HardcopyResult result =
+        c.language == platform::PrinterLanguage::kPcl
+            ? HardcopyLaser(static_cast<std::uint16_t>(c.dpiX), kLaserX1, kY1, kX2, kY2, "")
+            : PrintNeedles({c.language == platform::PrinterLanguage::kEscP24 ? 24 : 8, 0.9, 0.9},
+                           kX1, kY1, kX2, kY2);
+    ASSERT_EQ(result, HardcopyResult::Printed);
+    const std::string spool = Spooled();
+    const DecodedJob job = c.language == platform::PrinterLanguage::kPcl
+                               ? DecodePclRaster(spool)
+                               : DecodeEscPBitImage(spool, c.dpiX == 180 ? 24 : 8);
+    ASSERT_EQ(job.error, "");
+    const auto rendered = platform::RenderPrinterJob(
+        {reinterpret_cast<const std::uint8_t*>(spool.data()), spool.size()}, c.language);
+    ASSERT_TRUE(rendered && rendered->complete);
+    ASSERT_TRUE(platform::ReplaceFile("job.pdf", rendered->pdf));
+    EXPECT_TRUE(pdf_tools::PassesQpdfCheck("job.pdf"));
+    const pdf_tools::Pixels page = pdf_tools::InkedBox("job.pdf", c.dpiX, c.dpiY);
+    const pdf_tools::Pixels dots = pdf_tools::InkedBox(job.dots);
+    ASSERT_FALSE(dots.empty());
+    ASSERT_EQ(page.size(), dots.size());
+    for (std::size_t row = 0; row < dots.size(); ++row) ASSERT_EQ(page[row], dots[row]) << row;
+  }
+}
+
 TEST_F(HardcopyTest, AKeyEndsANeedleJobAfterThePassAndStaysWaiting) {
   DrawTestPicture();
   for (int needles : {24, 8}) {
@@ -189,6 +231,7 @@ TEST_F(HardcopyTest, AKeyEndsANeedleJobAfterThePassAndStaysWaiting) {
     platform::ResetServices();
     platform::SetBackend(std::make_unique<platform::HeadlessBackend>(
         platform::HeadlessBackend::FromString("text a")));
+    platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
     ASSERT_EQ(PrintNeedles({needles, 0.9, 0.9}, kX1, kY1, kX2, kY2), HardcopyResult::StoppedByKey);
     const DecodedJob job = DecodeEscPBitImage(Spooled(), needles);
     ASSERT_EQ(job.error, "");

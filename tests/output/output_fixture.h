@@ -35,7 +35,9 @@ class OutputTest : public ::testing::Test {
     toolkit::ResetToolkitState();
     ResetPrinterSettings();
     platform::ResetServices();
-    platform::ResetSpoolTargets();
+    // The tests read the raw bytes a printer receives.
+    platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
+    platform::SetSpoolTarget(2, {"LPT2.PRN", {}});
     previous_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /

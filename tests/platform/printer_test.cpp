@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "../web_skips.h"
+#include "pdf_tools.h"
 #include "platform/directory.h"
 #include "platform/services.h"
 #include "temp_folder.h"
@@ -27,6 +28,9 @@ class PrinterTest : public ::testing::Test {
     fs::create_directories(root_);
     fs::current_path(root_);
     ResetServices();
+    // Raw spool files unless a test names another target.
+    SetSpoolTarget(1, {"LPT1.PRN", {}});
+    SetSpoolTarget(2, {"LPT2.PRN", {}});
   }
   void TearDown() override {
     ResetServices();
@@ -124,6 +128,75 @@ TEST_F(PrinterTest, ACapturingPortCollectsItsJobsForTheCaller) {
   }
   EXPECT_EQ(std::string(captured->begin(), captured->end()), "onetwo");
   EXPECT_FALSE(fs::exists("LPT1.PRN"));
+}
+
+bool PrintJob(std::string_view port, std::string_view text) {
+  PrinterJob job;
+  return job.Open(port) && job.Write(text) && job.Close();
+}
+
+TEST_F(PrinterTest, PdfJobsGoIntoNumberedFilesAndNeverOverwriteAnOlderOne) {
+  ResetSpoolTargets();
+  ASSERT_TRUE(PrintJob("LPT1", "erster\r\n"));
+  EXPECT_TRUE(fs::exists("LPT1-001.pdf"));
+  EXPECT_FALSE(fs::exists("LPT1.PRN"));
+  SetSpoolTarget(2, {"DRUCK", {}, nullptr, true});
+  std::ofstream("DRUCK-001.pdf") << "older";
+  ASSERT_TRUE(PrintJob("LPT2", "zweiter\r\n"));
+  ASSERT_TRUE(PrintJob("LPT2", "dritter\r\n"));
+  EXPECT_EQ(Contents("DRUCK-001.pdf"), "older");
+  EXPECT_EQ(pdf_tools::PrintedText("LPT1-001.pdf"), "erster\n\f");
+  EXPECT_EQ(pdf_tools::PrintedText("DRUCK-002.pdf"), "zweiter\n\f");
+  EXPECT_EQ(pdf_tools::PrintedText("DRUCK-003.pdf"), "dritter\n\f");
+  for (const char* file : {"LPT1-001.pdf", "DRUCK-002.pdf", "DRUCK-003.pdf"})
+    EXPECT_TRUE(pdf_tools::PassesQpdfCheck(file)) << file;
+  SetSpoolTarget(1, {"no/such/folder/DRUCK", {}, nullptr, true});
+  EXPECT_FALSE(PrinterJob().Open("LPT1"));
+}
+
+TEST_F(PrinterTest, TheJobsOfADocumentPrintAsOnePdf) {
+  SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
+  {
+    PrinterDocument document("LPT1");
+    PrinterDocument joined("lpt1");
+    ASSERT_TRUE(PrintJob("LPT1", "Kopf\r\n"));
+    EXPECT_TRUE(joined.End());
+    ASSERT_TRUE(PrintJob("LPT1", "Abschnitt\r\n"));
+    EXPECT_FALSE(fs::exists("LPT1-001.pdf"));
+    EXPECT_TRUE(document.End());
+  }
+  EXPECT_EQ(pdf_tools::PrintedText("LPT1-001.pdf"), "Kopf\nAbschnitt\n\f");
+  EXPECT_FALSE(fs::exists("LPT1-002.pdf"));
+}
+
+TEST_F(PrinterTest, APdfCanBePipedIntoACommand) {
+  SetSpoolTarget(1, {"", {"sh", "-c", "cat >piped.pdf"}, nullptr, true});
+  ASSERT_TRUE(PrintJob("LPT1", "gedruckt\r\n"));
+  EXPECT_EQ(pdf_tools::PrintedText("piped.pdf"), "gedruckt\n\f");
+  SetSpoolTarget(1, {"", {"false"}, nullptr, true});
+  EXPECT_FALSE(PrintJob("LPT1", "verloren\r\n"));
+  for (const char* missing : {"no-such-printer-command", "/nonexistent/lp"}) {
+    SetSpoolTarget(1, {"", {missing}, nullptr, true});
+    EXPECT_FALSE(PrinterJob().Open("LPT1")) << missing;
+  }
+}
+
+// A job file is written whole or not at all, as on a full disk.
+TEST_F(PrinterTest, AJobFileThatCannotBeWrittenWhollyIsNotLeftBehind) {
+  SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
+  const auto printed = SavedWithTinyFileLimit([] { return PrintJob("LPT1", "zu lang\r\n"); });
+  ASSERT_TRUE(printed.has_value());
+  EXPECT_FALSE(*printed);
+  EXPECT_FALSE(fs::exists("LPT1-001.pdf"));
+}
+
+// The printer stops reading at bytes it does not know; the raw job stays beside the PDF.
+TEST_F(PrinterTest, AJobThePrinterCannotReadWhollyIsKeptRawBesideItsPdf) {
+  SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
+  const std::string job = "lesbar\r\n\x1b\x01rest";
+  ASSERT_TRUE(PrintJob("LPT1", job));
+  EXPECT_EQ(pdf_tools::PrintedText("LPT1-001.pdf"), "lesbar\n\f");
+  EXPECT_EQ(Contents("LPT1-001.prn"), job);
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ TEST_F(CurveSetTest, AFailingDerivativeIsKeptMarked) {
   EXPECT_TRUE(curves.FormulaAt(b + 1)->CompileError);
   EXPECT_TRUE(curves.FormulaAt(b + 2)->CompileError);
   EXPECT_FALSE(MathError);
+  // A derivative that failed has no text to show.
+  EXPECT_FALSE(curves.CurveText(second_fails, 2).empty());
+  EXPECT_EQ(curves.CurveText(second_fails, 3), "");
+  EXPECT_EQ(curves.CurveText(first_fails, 2), "");
 }
 
 TEST_F(CurveSetTest, FindFunctionCountsFromTheFirstAdded) {

@@ -261,6 +261,20 @@ TEST_F(PlotViewTest, LnIsDrawnOnlyRightOfTheYAxis) {
   EXPECT_TRUE(plot->PictureValid());
 }
 
+// f' of this function fits 255 characters, f'' does not.
+TEST_F(PlotViewTest, AFormulaThatDidNotCompileDrawsNothingAndIsAnInputError) {
+  for (const int selector : {3, 6}) {
+    formula::MathError = false;
+    Draw("SIN(X)/COT(X)/SQR(X)", selector);
+    EXPECT_TRUE(formula::MathError) << selector;
+    EXPECT_EQ(CountInView(kCurve, 11, 11, 599, 399), 0) << selector;
+  }
+  formula::MathError = false;
+  Draw("SIN(X)/COT(X)/SQR(X)", 2);
+  EXPECT_FALSE(formula::MathError);
+  EXPECT_GT(CountInView(kCurve, 11, 11, 599, 399), 0);
+}
+
 TEST_F(PlotViewTest, IntegralCurveOfTwoXFollowsTheParabola) {
   Draw("2*X", 4);
   EXPECT_TRUE(IntegralMode);

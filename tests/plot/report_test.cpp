@@ -48,6 +48,10 @@ TEST_F(ReportTest, LineFormats) {
       {99999.999999996, 12, 6, "100000.000000"},
       {1e15, 8, 4, "1000000000000000.0000"},
       {-3.00004, 8, 4, " -3.0000"},
+      // An exact tie rounds away from zero.
+      {-0.0078125, 12, 6, "   -0.007813"},
+      {0.0078125, 12, 6, "    0.007813"},
+      {2.5, 4, 0, "   3"},
   };
   for (const auto& n : numbers)
     EXPECT_EQ(FixedText(n.value, n.width, n.decimals), n.text) << n.value;

@@ -43,8 +43,11 @@ TEST_F(ScansTest, Zeros) {
       {"SIN(X)", -7, 7, 0.5, {-2 * pi, -pi, 0, pi, 2 * pi}, 1e-8},
       {"X-9.5", 0, 10, 1, {}, 0},  // the sign change lies in the step that reaches the end
       {"1/X", -5, 5, 0.1, {}, 0},  // a pole is no zero
-      {"X^3-3*X", -5, 5, 0.5, {-1.7320508, 1.7320508}, 1e-7},  // 0 is lost in X^3's error band
-      {"LN(X)", -5, 5, 0.5, {1}, 1e-8},                        // failing points are stepped over
+      // The bisection passes where x^n is too small to show: it counts as 0 there.
+      {"X^3-3*X", -5, 5, 0.5, {-1.7320508, 0, 1.7320508}, 1e-7},
+      {"X^3-3*X", -2, 2, 0.05, {-1.7320508, 0, 1.7320508}, 1e-7},
+      {"X^5-5*X", -10, 10, 0.1, {-1.4953488, 0, 1.4953488}, 1e-7},
+      {"LN(X)", -5, 5, 0.5, {1}, 1e-8},  // failing points are stepped over
       {"X^2+1", -10, 10, 0.1, {}, 0},
   };
   for (const auto& c : cases) {
@@ -114,7 +117,10 @@ TEST_F(ScansTest, Extrema) {
   } cases[] = {
       {"X^3-3*X", kSelectF, {{-1, 2, 1}, {1, -2, 0}}},
       {"X^3", kSelectF, {}},  // f' touches 0 without a sign change
-      {"X^4-2*X^2", kSelectF, {{-1, -1, 0}, {0, 0, 1}, {1, -1, 0}}},
+      // The search after the minimum ends its first step on the maximum at 0 and the next
+      // one starts there: both list it (the result list shows one line).
+      {"X^4-2*X^2", kSelectF, {{-1, -1, 0}, {0, 0, 1}, {0, 0, 1}, {1, -1, 0}}},
+      {"X^4-4*X^2+3", kSelectF, {{-1.4142136, -1, 0}, {0, 3, 1}, {1.4142136, -1, 0}}},
       {"X^3-3*X", kSelectF1, {{0, -3, 0}}},  // the minimum of f' = 3x^2 - 3
   };
   for (const auto& c : cases) {
@@ -153,6 +159,7 @@ TEST_F(ScansTest, Inflections) {
       {"X^3", {{0, 0, 1}}},
       {"X^4", {{0, 0, 0}}},  // f'' = 12x^2 touches 0
       {"X^3-3*X", {{0, 0, 1}}},
+      {"X^5-5*X^3", {{-1.2247449, 6.4299106, 1}, {0, 0, 1}, {1.2247449, -6.4299106, 1}}},
   };
   for (const auto& c : cases) {
     const Text255 t = Add(c.text);

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/calc_commands.h"
+#include "pdf_tools.h"
+
+namespace vdx::calc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CalcRun {
+  int code;
+  std::string out, err;
+};
+
+CalcRun Calc(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCalc(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// Text without carriage returns, form feeds and the empty lines at its end.
+std::string Lines(std::string text) {
+  std::erase(text, '\r');
+  std::erase(text, '\f');
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+class CalcPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vdx_calc_pdf_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string In(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+// Several pages: the value table's 200 rows and every other section.
+TEST_F(CalcPdf, TheReportsPdfReadsAsTheReportsText) {
+  for (const char* function : {"x*e^(-x)", "x^3-3*x"}) {
+    SCOPED_TRACE(function);
+    const CalcRun text = Calc({"report", function});
+    ASSERT_EQ(text.code, 0);
+    const CalcRun pdf = Calc({"report", function, "--pdf", In("report.pdf")});
+    ASSERT_EQ(pdf.code, 0) << pdf.err;
+    EXPECT_EQ(pdf.out, "");
+    EXPECT_TRUE(pdf_tools::PassesQpdfCheck(In("report.pdf")));
+    const std::string printed = pdf_tools::PrintedText(In("report.pdf"));
+    EXPECT_GE(std::count(printed.begin(), printed.end(), '\f'), 4);
+    EXPECT_EQ(Lines(printed), Lines(text.out));
+  }
+}
+
+TEST_F(CalcPdf, ASpoolPrintsAsTheHardcopysOwnPdf) {
+  for (const char* type : {"laser", "24pin", "9pin"}) {
+    SCOPED_TRACE(type);
+    const CalcRun plot =
+        Calc({"plot", "x^2-4", "--print", type, "--out", In("job.prn"), "--pdf", In("direct.pdf")});
+    ASSERT_EQ(plot.code, 0) << plot.err;
+    const CalcRun printed =
+        Calc({"print-pdf", In("job.prn"), "--printer", type, "--out", In("spool.pdf")});
+    ASSERT_EQ(printed.code, 0) << printed.err;
+    EXPECT_TRUE(pdf_tools::PassesQpdfCheck(In("spool.pdf")));
+    const auto page = pdf_tools::InkedBox(In("spool.pdf"), 72, 72);
+    EXPECT_FALSE(page.empty());
+    EXPECT_EQ(page, pdf_tools::InkedBox(In("direct.pdf"), 72, 72));
+  }
+}
+
+TEST_F(CalcPdf, PrintPdfRefusesWhatItCannotDoAndKeepsWhatItCanRead) {
+  std::ofstream(In("codes.prn"), std::ios::binary) << "lesbar\r\n\x1b\x01"
+                                                      "rest";
+  const CalcRun partly =
+      Calc({"print-pdf", In("codes.prn"), "--printer", "laser", "--out", In("codes.pdf")});
+  EXPECT_EQ(partly.code, 1);
+  EXPECT_EQ(partly.err, "Druckdaten nur zum Teil lesbar: " + In("codes.prn") + "\n");
+  EXPECT_EQ(pdf_tools::PrintedText(In("codes.pdf")), "lesbar\n\f");
+
+  std::ofstream(In("old.pdf")) << "old";
+  EXPECT_EQ(Calc({"print-pdf", In("none.prn"), "--printer", "laser", "--out", In("old.pdf")}).code,
+            1);
+  EXPECT_EQ(
+      Calc({"print-pdf", In("codes.prn"), "--printer", "laser", "--out", In("no/folder/x.pdf")})
+          .code,
+      1);
+  EXPECT_EQ(
+      Calc({"print-pdf", In("codes.prn"), "--printer", "inkjet", "--out", In("old.pdf")}).code, 2);
+  EXPECT_EQ(Calc({"print-pdf", In("codes.prn"), "--out", In("old.pdf")}).code, 2);
+  EXPECT_EQ(Calc({"plot", "x", "--pdf", In("old.pdf")}).code, 2);  // --pdf needs --print
+  std::ifstream old(In("old.pdf"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+}
+
+// The numbers of a text in the order they stand.
+std::vector<std::string> Numbers(const std::string& text) {
+  std::vector<std::string> numbers;
+  const std::regex number(R"(-?[0-9]+\.[0-9]+)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
+       it != std::sregex_iterator(); ++it)
+    numbers.push_back(it->str());
+  return numbers;
+}
+
+// Where the world point (x, y) stands on the rendered worksheet, found from the graph's
+// grey frame around the coordinate system.
+class WorksheetPicture {
+ public:
+  WorksheetPicture(const std::string& pdf, double minx, double miny, double maxx, double maxy)
+      : page_(pdf_tools::RenderedPage(pdf, kDpi)),
+        minx_(minx),
+        miny_(miny),
+        maxx_(maxx),
+        maxy_(maxy) {
+    for (int y = 0; y < page_.height; ++y)
+      for (int x = 0; x < page_.width; ++x)
+        if (page_.At(x, y) == 0x808080) {
+          left_ = std::min(left_, x);
+          right_ = std::max(right_, x);
+          top_ = std::min(top_, y);
+          bottom_ = std::max(bottom_, y);
+        }
+  }
+  bool Framed() const { return left_ < right_ && top_ < bottom_; }
+  int Column(double x) const {
+    return static_cast<int>(std::lround(left_ + (x - minx_) / (maxx_ - minx_) * (right_ - left_)));
+  }
+  int Row(double y) const {
+    return static_cast<int>(std::lround(top_ + (maxy_ - y) / (maxy_ - miny_) * (bottom_ - top_)));
+  }
+  // Some pixel of the colour within two pixels of the point.
+  bool ColourNear(double x, double y, std::uint32_t rgb) const {
+    return ColourIn(x, y, x, y, 2, rgb);
+  }
+  // Some pixel of the colour in the world rectangle, widened by margin pixels.
+  bool ColourIn(double x1, double y1, double x2, double y2, int margin, std::uint32_t rgb) const {
+    for (int py = Row(y2) - margin; py <= Row(y1) + margin; ++py)
+      for (int px = Column(x1) - margin; px <= Column(x2) + margin; ++px)
+        if (page_.At(px, py) == rgb) return true;
+    return false;
+  }
+
+ private:
+  static constexpr int kDpi = 144;
+  pdf_tools::ColourPage page_;
+  double minx_, miny_, maxx_, maxy_;
+  int left_ = 1 << 20, right_ = -1, top_ = 1 << 20, bottom_ = -1;
+};
+
+constexpr std::uint32_t kYellow = 0xFFFF55, kBlue = 0x0000AA, kInk = 0x000000;
+
+TEST_F(CalcPdf, TheWorksheetHoldsTheReportsNumbersAndTheGraphsCurve) {
+  const std::vector<std::string> sections = {"--sections",
+                                             "zeros,extrema,inflections,monotony,integrals"};
+  for (const std::vector<std::string>& function :
+       {std::vector<std::string>{"x*e^(-x)"},
+        std::vector<std::string>{"k*x^2-1", "--k", "2", "--from", "-3", "--to", "3"}}) {
+    SCOPED_TRACE(function[0]);
+    std::vector<std::string> report = {"report"};
+    report.insert(report.end(), function.begin(), function.end());
+    report.insert(report.end(), sections.begin(), sections.end());
+    const CalcRun text = Calc(report);
+    ASSERT_EQ(text.code, 0);
+    std::vector<std::string> worksheet = {"worksheet"};
+    worksheet.insert(worksheet.end(), function.begin(), function.end());
+    worksheet.insert(worksheet.end(), {"--out", In("sheet.pdf")});
+    const CalcRun sheet = Calc(worksheet);
+    ASSERT_EQ(sheet.code, 0) << sheet.err;
+    EXPECT_TRUE(pdf_tools::PassesQpdfCheck(In("sheet.pdf")));
+    const auto printed = pdf_tools::CommandOutput("pdftotext '" + In("sheet.pdf") + "' -");
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(std::count(printed->begin(), printed->end(), '\f'), 1);  // one page
+    EXPECT_EQ(Numbers(*printed), Numbers(text.out));
+    EXPECT_NE(printed->find("Nullstellen der Funktion"), std::string::npos);
+  }
+  const WorksheetPicture picture(In("sheet.pdf"), -10, -10, 10, 10);
+  ASSERT_TRUE(picture.Framed());
+}
+
+TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
+  ASSERT_EQ(Calc({"worksheet", "x*e^(-x)", "--coords", "-2,-3,5,1", "--grid", "--labels", "--out",
+                  In("one.pdf"), "--svg", In("one.svg")})
+                .code,
+            0);
+  const WorksheetPicture one(In("one.pdf"), -2, -3, 5, 1);
+  ASSERT_TRUE(one.Framed());
+  for (const double x : {-1.0, 0.5, 1.0, 3.0})
+    EXPECT_TRUE(one.ColourNear(x, x * std::exp(-x), kYellow)) << x;
+  EXPECT_FALSE(one.ColourNear(1, -2, kYellow));
+
+  // A family's curves take the screen's family colours; white prints black.
+  ASSERT_EQ(Calc({"worksheet", "k*x^2", "--k", "1", "--family", "k=1,3,1", "--coords", "-3,-1,3,10",
+                  "--out", In("family.pdf")})
+                .code,
+            0);
+  const WorksheetPicture family(In("family.pdf"), -3, -1, 3, 10);
+  EXPECT_TRUE(family.ColourNear(1.5, 2.25, kYellow));
+  EXPECT_TRUE(family.ColourNear(1.5, 4.5, kInk));
+  EXPECT_TRUE(family.ColourNear(1.5, 6.75, kBlue));
+  EXPECT_FALSE(family.ColourNear(1.5, 8, kBlue));
+
+  // Where the screen lifts the pen, the page has a gap: no line across the pole.
+  ASSERT_EQ(Calc({"worksheet", "1/x", "--coords", "-5,-5,5,5", "--out", In("pole.pdf")}).code, 0);
+  const WorksheetPicture pole(In("pole.pdf"), -5, -5, 5, 5);
+  EXPECT_TRUE(pole.ColourNear(0.5, 2, kYellow));
+  EXPECT_FALSE(pole.ColourIn(-0.15, -4.5, 0.15, 4.5, 0, kYellow));
+
+  std::ifstream svg(In("one.svg"));
+  const std::string drawing{std::istreambuf_iterator<char>(svg), {}};
+  EXPECT_EQ(drawing.rfind("<?xml", 0), 0u);
+  EXPECT_NE(drawing.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  EXPECT_NE(drawing.find("stroke=\"#FFFF55\""), std::string::npos);
+  EXPECT_EQ(drawing.find("Nullstellen"), std::string::npos);  // the graph alone
+}
+
+TEST_F(CalcPdf, AWorksheetIsRefusedWithoutItsFileOrWithABadFunction) {
+  EXPECT_EQ(Calc({"worksheet", "x^2"}).code, 2);
+  EXPECT_EQ(Calc({"worksheet", "x^2", "--out", In("w.pdf"), "--print", "laser"}).code, 2);
+  const CalcRun bad = Calc({"worksheet", "sin(", "--out", In("w.pdf")});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_FALSE(fs::exists(In("w.pdf")));
+  EXPECT_EQ(Calc({"worksheet", "x^2", "--out", In("no/folder/w.pdf")}).code, 1);
+}
+
+}  // namespace
+}  // namespace vdx::calc
