@@ -19,6 +19,9 @@
 #                                 succeed; $PROGRAM is the program, $CALC the batch tool,
 #                                 $TOOLS the e2e folder (a later run of the program there
 #                                 sees the files the story left)
+#   #: run-processes COMMAND      the same, for a check where the program starts a program;
+#                                 skipped, saying so, where VDX_NO_PROCESSES is set (the
+#                                 WebAssembly build)
 # Without "#: args --no-intro" a story should wait about 20000 ms before its first input,
 # which would otherwise skip the intro; with it, about 200 ms, for the first picture.
 set -uo pipefail
@@ -70,6 +73,14 @@ while read -r line; do
     missing) [[ -e $shots/$a ]] && fail "$a was taken, but the program should have ended" ;;
     stderr) grep -qF -- "$a${b:+ $b}${c:+ $c}${d:+ $d}" "$shots/stderr.txt" || fail "stderr lacks: $a $b $c $d" ;;
     run) (cd "$shots" && bash -c "${line#\#: run }") >>"$shots/run.txt" 2>&1 || fail "run: ${line#\#: run }" ;;
+    run-processes)
+      if [[ -n ${VDX_NO_PROCESSES:-} ]]; then
+        echo "skipped (WebAssembly starts no programs): ${line#\#: run-processes }"
+      else
+        (cd "$shots" && bash -c "${line#\#: run-processes }") >>"$shots/run.txt" 2>&1 ||
+          fail "run: ${line#\#: run-processes }"
+      fi
+      ;;
     args | exit) ;;
     *) fail "unknown check: $key" ;;
   esac

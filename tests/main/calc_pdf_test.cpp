@@ -12,6 +12,7 @@
 
 #include "main/calc_commands.h"
 #include "pdf_tools.h"
+#include "../web_skips.h"
 
 namespace vdx::calc {
 namespace {
@@ -55,6 +56,7 @@ class CalcPdf : public ::testing::Test {
 
 // Several pages: the value table's 200 rows and every other section.
 TEST_F(CalcPdf, TheReportsPdfReadsAsTheReportsText) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   for (const char* function : {"x*e^(-x)", "x^3-3*x"}) {
     SCOPED_TRACE(function);
     const CalcRun text = Calc({"report", function});
@@ -70,6 +72,7 @@ TEST_F(CalcPdf, TheReportsPdfReadsAsTheReportsText) {
 }
 
 TEST_F(CalcPdf, ASpoolPrintsAsTheHardcopysOwnPdf) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   for (const char* type : {"laser", "24pin", "9pin"}) {
     SCOPED_TRACE(type);
     const CalcRun plot =
@@ -86,6 +89,7 @@ TEST_F(CalcPdf, ASpoolPrintsAsTheHardcopysOwnPdf) {
 }
 
 TEST_F(CalcPdf, PrintPdfRefusesWhatItCannotDoAndKeepsWhatItCanRead) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   std::ofstream(In("codes.prn"), std::ios::binary) << "lesbar\r\n\x1b\x01"
                                                       "rest";
   const CalcRun partly =
@@ -167,6 +171,7 @@ class WorksheetPicture {
 constexpr std::uint32_t kYellow = 0xFFFF55, kBlue = 0x0000AA, kInk = 0x000000;
 
 TEST_F(CalcPdf, TheWorksheetHoldsTheReportsNumbersAndTheGraphsCurve) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   const std::vector<std::string> sections = {"--sections",
                                              "zeros,extrema,inflections,monotony,integrals"};
   for (const std::vector<std::string>& function :
@@ -195,6 +200,7 @@ TEST_F(CalcPdf, TheWorksheetHoldsTheReportsNumbersAndTheGraphsCurve) {
 }
 
 TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"worksheet", "x*e^(-x)", "--coords", "-2,-3,5,1", "--grid", "--labels", "--out",
                   In("one.pdf"), "--svg", In("one.svg")})
                 .code,

@@ -12,6 +12,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/printer_pdf.h"
 #include "printer_language.h"
+#include "../web_skips.h"
 
 namespace vdx::output {
 namespace {
@@ -188,6 +189,7 @@ TEST_F(HardcopyTest, ARowBetweenTwoPassesStillPrints) {
 // Back to pixels at the printer's dots an inch, the PDF printer's page shows the dots
 // the raw job holds, for every printer type.
 TEST_F(HardcopyTest, ThePdfPrintersPageShowsTheDotsOfTheRawJob) {
+  VDX_NEEDS_PROCESSES();
   DrawTestPicture();
   const struct {
     const char* type;

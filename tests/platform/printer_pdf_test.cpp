@@ -8,6 +8,7 @@
 
 #include "pdf_tools.h"
 #include "temp_folder.h"
+#include "../web_skips.h"
 
 namespace vdx::platform {
 namespace {
@@ -20,6 +21,7 @@ using pdf_tools::PrintedText;
 class PrinterPdfTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDFs
     folder_ = UniqueFolder("vdx_printer_pdf");
     fs::remove_all(folder_);
     fs::create_directories(folder_);

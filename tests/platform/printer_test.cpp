@@ -136,6 +136,7 @@ bool PrintJob(std::string_view port, std::string_view text) {
 }
 
 TEST_F(PrinterTest, PdfJobsGoIntoNumberedFilesAndNeverOverwriteAnOlderOne) {
+  VDX_NEEDS_PROCESSES();
   ResetSpoolTargets();
   ASSERT_TRUE(PrintJob("LPT1", "erster\r\n"));
   EXPECT_TRUE(fs::exists("LPT1-001.pdf"));
@@ -155,6 +156,7 @@ TEST_F(PrinterTest, PdfJobsGoIntoNumberedFilesAndNeverOverwriteAnOlderOne) {
 }
 
 TEST_F(PrinterTest, TheJobsOfADocumentPrintAsOnePdf) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
   {
     PrinterDocument document("LPT1");
@@ -170,6 +172,7 @@ TEST_F(PrinterTest, TheJobsOfADocumentPrintAsOnePdf) {
 }
 
 TEST_F(PrinterTest, APdfCanBePipedIntoACommand) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(1, {"", {"sh", "-c", "cat >piped.pdf"}, nullptr, true});
   ASSERT_TRUE(PrintJob("LPT1", "gedruckt\r\n"));
   EXPECT_EQ(pdf_tools::PrintedText("piped.pdf"), "gedruckt\n\f");
@@ -183,6 +186,7 @@ TEST_F(PrinterTest, APdfCanBePipedIntoACommand) {
 
 // A job file is written whole or not at all, as on a full disk.
 TEST_F(PrinterTest, AJobFileThatCannotBeWrittenWhollyIsNotLeftBehind) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
   const auto printed = SavedWithTinyFileLimit([] { return PrintJob("LPT1", "zu lang\r\n"); });
   ASSERT_TRUE(printed.has_value());
@@ -192,6 +196,7 @@ TEST_F(PrinterTest, AJobFileThatCannotBeWrittenWhollyIsNotLeftBehind) {
 
 // The printer stops reading at bytes it does not know; the raw job stays beside the PDF.
 TEST_F(PrinterTest, AJobThePrinterCannotReadWhollyIsKeptRawBesideItsPdf) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
   const std::string job = "lesbar\r\n\x1b\x01rest";
   ASSERT_TRUE(PrintJob("LPT1", job));
