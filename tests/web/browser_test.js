@@ -2,8 +2,8 @@
 // NATIVE_PROGRAM. Plays tour.script as a person would on the page and by the native
 // program headless, and holds every shot of the canvas to the native one pixel for pixel;
 // reloads the page, finds KLASSE.DAT kept, plays reload.script (which loads it) the same
-// way, and downloads BILD.PCX, which must be byte for byte the native one. Ends with a
-// line "N passed, N failed".
+// way, and downloads BILD.PCX, which must be byte for byte the native one; then prints
+// the graph, which must open as a PDF. Ends with a line "N passed, N failed".
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -137,6 +137,17 @@ async function main() {
     check(download.suggestedFilename() === 'BILD.PCX' &&
           Buffer.compare(got, fs.readFileSync(path.join(native, 'BILD.PCX'))) === 0,
           'the downloaded BILD.PCX is the native one byte for byte');
+
+    // A printout opens as a PDF in a tab of its own, or downloads where tabs are refused.
+    const printout = Promise.race([
+      context.waitForEvent('page').then(async (tab) => {
+        await tab.waitForLoadState();
+        return tab.url().startsWith('blob:');
+      }),
+      page.waitForEvent('download').then((d) => /\.pdf$/.test(d.suggestedFilename()))]);
+    await page.locator('#canvas').focus();
+    await play(page, 'print.script', native);
+    check(await printout, 'the graph printed opens as a PDF');
   } finally {
     await browser.close();
     server.close();

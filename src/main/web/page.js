@@ -44,36 +44,58 @@ function storeFiles() {
 }
 window.vdxStoreFiles = () => storing || storeFiles();
 
+// A printout (the PDF printer writes LPT1-001.pdf, ...) opens in a new tab, where the
+// browser can print it; where the browser refuses the tab, it downloads.
+function showPrintout(name) {
+  const data = FS.readFile(kFolder + '/' + name);
+  const url = URL.createObjectURL(new Blob([data], { type: 'application/pdf' }));
+  status.textContent = 'Ausdruck: ' + name;
+  if (!window.open(url, '_blank')) download(name);
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
 // Every file closed after writing, renamed or deleted in the folder is stored as soon as
 // the program next waits, so a finished save is there after a reload.
 function watchFolder() {
   const inFolder = (path) => typeof path === 'string' && path.startsWith(kFolder + '/');
+  const printouts = new Set();
   let pending = false;
-  const later = () => {
+  const later = (path) => {
+    const name = String(path || '').replace(/^.*\//, '');
+    if (/\.pdf$/i.test(name)) printouts.add(name);
     if (pending) return;
     pending = true;
     setTimeout(() => {
       pending = false;
       storeFiles();
+      for (const printout of printouts) {
+        if (FS.analyzePath(kFolder + '/' + printout).exists) showPrintout(printout);
+      }
+      printouts.clear();
       if (!filesBox.hidden) listFiles();
     }, 0);
   };
   const close = FS.close;
   FS.close = function (stream) {
     const written = stream && (stream.flags & 3) !== 0 && inFolder(stream.path);
+    const path = stream && stream.path;
     const result = close.apply(this, arguments);
-    if (written) later();
+    if (written) later(path);
     return result;
   };
-  for (const name of ['rename', 'unlink']) {
-    const original = FS[name];
-    // The program works in the folder: whatever it renames or deletes is there.
-    FS[name] = function () {
-      const result = original.apply(this, arguments);
-      later();
-      return result;
-    };
-  }
+  // The program works in the folder: whatever it renames or deletes is there.
+  const rename = FS.rename;
+  FS.rename = function (from, to) {
+    const result = rename.apply(this, arguments);
+    later(to);
+    return result;
+  };
+  const unlink = FS.unlink;
+  FS.unlink = function () {
+    const result = unlink.apply(this, arguments);
+    later();
+    return result;
+  };
 }
 
 function download(name) {
