@@ -100,6 +100,32 @@ async function waitForProgram(page) {
   return page.evaluate(() => window.vdxFirstFrameMs);
 }
 
+// The intro draws picture after picture; while its page is hidden it draws none, and
+// once shown again it goes on.
+async function hiddenPageRestsTest(browser, address) {
+  const page = await browser.newPage();
+  await page.goto(address);
+  await waitForProgram(page);
+  const frames = () => page.evaluate(() => window.vdxFrames);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await page.waitForTimeout(1000);
+  await setHidden(true);
+  await page.waitForTimeout(300);  // the wait under way when the page was hidden ends
+  const hiddenFrom = await frames();
+  await page.waitForTimeout(1500);
+  const hiddenTo = await frames();
+  await setHidden(false);
+  await page.waitForTimeout(1000);
+  const shownTo = await frames();
+  check(hiddenTo === hiddenFrom && shownTo > hiddenTo,
+        `a hidden page draws nothing (${hiddenFrom} -> ${hiddenTo} frames), a shown one ` +
+        `goes on (-> ${shownTo})`);
+  await page.close();
+}
+
 async function main() {
   const native = fs.mkdtempSync(path.join(os.tmpdir(), 'vdx-native-'));
   for (const script of ['tour.script', 'reload.script']) {
@@ -119,6 +145,7 @@ async function main() {
     const first = await waitForProgram(page);
     check(first > 0, `first frame after ${first.toFixed(0)} ms`);
     await play(page, 'tour.script', native);
+    await hiddenPageRestsTest(browser, address.replace('?no-intro', ''));
 
     // What the program saved is kept in the browser: the page loaded anew finds it.
     await page.evaluate(() => window.vdxStoreFiles());

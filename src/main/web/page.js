@@ -171,9 +171,11 @@ var Module = {
     });
   }],
   onRuntimeInitialized: () => canvas.focus(),
-  // The first picture's time since the page was asked for, for the benchmark and the test.
+  // The first picture's time since the page was asked for, and the pictures shown, for
+  // the benchmark and the test.
   onFrame: () => {
     if (window.vdxFirstFrameMs === undefined) window.vdxFirstFrameMs = performance.now();
+    window.vdxFrames = (window.vdxFrames || 0) + 1;
   },
   onExit: () => {
     status.textContent = 'Programm beendet. Neu laden startet es wieder.';
