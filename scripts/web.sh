@@ -12,6 +12,7 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 build() {
+  bash "$root/scripts/setup.sh" test
   bash "$root/scripts/web-deps.sh" "$out/deps"
   cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/web/toolchain.cmake" \
     -DVDX_WEB_DEPS="$out/deps/prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
