@@ -29,11 +29,12 @@ case ${1:-build} in
   test)
     build
     ctest --test-dir "$out" --output-on-failure -j"$jobs"
-    # The browser test holds the page to the native program.
-    native=$root/build/src/main/vorlandix
-    [[ -x $native ]] || bash "$root/scripts/build.sh" "$root/build" >/dev/null
+    # The batch tool and the page are held to the native programs.
+    native=$root/build/src/main
+    [[ -x $native/vorlandix ]] || bash "$root/scripts/build.sh" "$root/build" >/dev/null
+    bash "$root/tests/web/calc_same_as_native.sh" "$out/vorlandix-calc.js" "$native/vorlandix-calc"
     (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
-    node "$root/tests/web/browser_test.js" "$out/page" "$native"
+    node "$root/tests/web/browser_test.js" "$out/page" "$native/vorlandix"
     ;;
   *) echo "usage: web.sh [build|serve [PORT]|test]" >&2; exit 2 ;;
 esac
