@@ -3,7 +3,8 @@
 // program headless, and holds every shot of the canvas to the native one pixel for pixel;
 // reloads the page, finds KLASSE.DAT kept, plays reload.script (which loads it) the same
 // way, and downloads BILD.PCX, which must be byte for byte the native one; then prints
-// the graph, which must open as a PDF. Ends with a line "N passed, N failed".
+// the graph, which must open as a PDF; reloads once more and types burst.script's keys
+// in one burst. Ends with a line "N passed, N failed".
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -128,7 +129,7 @@ async function hiddenPageRestsTest(browser, address) {
 
 async function main() {
   const native = fs.mkdtempSync(path.join(os.tmpdir(), 'vdx-native-'));
-  for (const script of ['tour.script', 'reload.script']) {
+  for (const script of ['tour.script', 'reload.script', 'burst.script']) {
     execFileSync(nativeProgram, ['--headless', '--no-intro', '--script',
                                  path.join(__dirname, script)], { cwd: native });
   }
@@ -175,6 +176,10 @@ async function main() {
     await page.locator('#canvas').focus();
     await play(page, 'print.script', native);
     check(await printout, 'the graph printed opens as a PDF');
+
+    await page.reload();
+    await waitForProgram(page);
+    await play(page, 'burst.script', native);
   } finally {
     await browser.close();
     server.close();
