@@ -12,7 +12,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev libmuparser-dev
   clang libclang-rt-dev
-  xvfb xauth x11-utils xdotool libgl1-mesa-dri imagemagick netpbm
+  xvfb xauth x11-utils xdotool xclip libgl1-mesa-dri imagemagick netpbm
   desktop-file-utils appstream man-db time qpdf poppler-utils
   emscripten chromium nodejs dpkg-dev
 )

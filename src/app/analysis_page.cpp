@@ -122,11 +122,15 @@ constexpr int kResultWidth = 12;
 constexpr int kResultDecimals = 6;
 constexpr int kAfterAnalysisMs = 50;
 
-// The settings of the page; a function the plot has not compiled (the history keeps the
-// texts a new picture forgot) sets MathError, as its analysis would find nothing at all.
-plot::AnalysisRequest ReadSettings(MainApplication& app) {
+// The settings of the page for an analysis; a function the plot has not compiled (the
+// history keeps the texts a new picture forgot) sets MathError, as its analysis would find
+// nothing at all, and so does a request the analysis refuses: an empty list would read as
+// "nothing found".
+plot::AnalysisRequest ReadSettings(MainApplication& app, plot::AnalysisKind kind) {
   plot::AnalysisRequest request = ReadAnalysisPage(app.Notebook());
-  if (app.Plot().Curves().FindFunction(request.FunctionText, plot::kSelectF) < 0)
+  request.Kind = kind;
+  if (app.Plot().Curves().FindFunction(request.FunctionText, plot::kSelectF) < 0 ||
+      plot::AnalysisRefused(request))
     formula::MathError = true;
   return request;
 }
@@ -164,10 +168,9 @@ void OnAnalysisField(MainApplication& app) {
 // Errors inside the analysis are not reported: the list shows what was found. An analysis
 // that needs a formula that did not compile is refused with the error box, the list kept.
 void OnListAnalysis(MainApplication& app) {
-  const auto kind = static_cast<plot::AnalysisKind>(tk::Event().Command);
   tk::Event().DrawNow = false;
-  plot::AnalysisRequest request = ReadSettings(app);
-  request.Kind = kind;
+  const plot::AnalysisRequest request =
+      ReadSettings(app, static_cast<plot::AnalysisKind>(tk::Event().Command));
   if (plot::ReadsAFailedFormula(app.Plot().Curves(), request)) formula::MathError = true;
   if (formula::MathError) {
     app.ShowInputError();
@@ -186,7 +189,7 @@ void OnListAnalysis(MainApplication& app) {
 }
 
 void OnIntegrals(MainApplication& app) {
-  const plot::AnalysisRequest r = ReadSettings(app);
+  const plot::AnalysisRequest r = ReadSettings(app, plot::AnalysisKind::kSymmetryAndIntegrals);
   if (formula::MathError) return;
   const plot::CurveSet& curves = app.Plot().Curves();
   app.ShowWaitBox();

@@ -36,14 +36,27 @@ void AddToHistories(MainApplication& app, const formula::Text255& text) {
   AddToHistory(app.Notebook(), page::kAnalysis, analysis::kFunction, text);
 }
 
-// The four ranges of the input page into the plot; a field that does not evaluate keeps the
-// value the plot has in force (MathError set).
-void ApplyRanges(tk::Notebook& notebook, plot::PlotView& plot) {
+// The coordinate system of the input page with the plot's steps; a field that does not
+// evaluate keeps the value the plot has in force (MathError set).
+plot::RangeRecord ReadCoordinates(tk::Notebook& notebook, plot::PlotView& plot) {
   plot::RangeRecord current;
   plot.GetCoordinates(current);
   plot::RangeRecord coords = FieldRange(notebook, input::kCoordinates, 4, current);
   coords.stepx = current.stepx;
   coords.stepy = current.stepy;
+  return coords;
+}
+
+// A system without width or height has no picture: nothing could be drawn in it.
+bool IsEmpty(const plot::RangeRecord& coords) {
+  return coords.minx == coords.maxx || coords.miny == coords.maxy;
+}
+
+// The four ranges of the input page into the plot; a field that does not evaluate keeps the
+// value the plot has in force (MathError set).
+void ApplyRanges(tk::Notebook& notebook, plot::PlotView& plot, const plot::RangeRecord& coords) {
+  plot::RangeRecord current;
+  plot.GetCoordinates(current);
   if (!(coords == current)) plot.SetCoordinates(coords);
   plot::RangeRecord marks, labels, drawing;
   plot.GetMarksRange(marks);
@@ -82,12 +95,20 @@ void OnDrawGraph(MainApplication& app) {
   const bool newPicture = tk::Event().Command == input::kNewPicture;
   tk::Event().DrawNow = false;
   plot::PlotView& plot = app.Plot();
+  // Refused before anything changes, the picture and the compiled curves included.
+  const plot::RangeRecord coords = ReadCoordinates(app.Notebook(), plot);
+  bool fieldError = TakeError();
+  if (IsEmpty(coords)) {
+    app.ReleasePressed();
+    MathError = true;
+    return;
+  }
   if (newPicture) plot.NewPicture();
   const auto text = CompileFunction(app);
   app.ReleasePressed();
   if (!text) return;
-  ApplyRanges(app.Notebook(), plot);
-  bool fieldError = TakeError();
+  ApplyRanges(app.Notebook(), plot, coords);
+  fieldError = TakeError() || fieldError;
   RunDialog(app, app.WhichFunctionDialog());
   AddToHistories(app, *text);
   if (plot::WhichFunction == which::kCancelled) {
@@ -98,7 +119,7 @@ void OnDrawGraph(MainApplication& app) {
   app.Notebook().ShowPage(page::kGraph);
   if (!plot.FamiliesOff()) ApplyFamilies(app.Notebook(), plot);
   fieldError = TakeError() || fieldError;
-  plot.DrawFunction(*text, plot::WhichFunction);
+  plot.DrawInGraphColour(*text, plot::WhichFunction);
   MathError = MathError || fieldError;
 }
 

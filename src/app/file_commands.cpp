@@ -1,7 +1,6 @@
 #include "app/file_commands.h"
 
 #include <array>
-#include <cmath>
 #include <functional>
 
 #include "app/analysis_page.h"
@@ -25,7 +24,7 @@ namespace tk = toolkit;
 
 namespace {
 
-using Operation = void (*)(MainApplication&, const std::string&);
+using Operation = void (MainApplication::*)(const std::string&);
 
 struct FileCommand {
   std::uint16_t command;
@@ -36,21 +35,18 @@ struct FileCommand {
 };
 
 constexpr std::array kFileCommands = {
-    FileCommand{171, "Daten laden", "*.dat", output::FileMode::kLoad, LoadDataFile},
-    FileCommand{172, "Daten speichern", "*.dat", output::FileMode::kSave, SaveDataFile},
-    FileCommand{221, "Daten speichern", "*.prn", output::FileMode::kSave, SavePrinterDataFile},
-    FileCommand{229, "Daten laden", "*.prn", output::FileMode::kLoad, LoadPrinterDataFile},
-    FileCommand{230, "Daten laden", "*.fun", output::FileMode::kLoad, LoadFunctionsFile},
-    FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave, SaveFunctionsFile},
+    FileCommand{171, "Daten laden", "*.dat", output::FileMode::kLoad, &MainApplication::LoadData},
+    FileCommand{172, "Daten speichern", "*.dat", output::FileMode::kSave,
+                &MainApplication::SaveData},
+    FileCommand{221, "Daten speichern", "*.prn", output::FileMode::kSave,
+                &MainApplication::SavePrinterData},
+    FileCommand{229, "Daten laden", "*.prn", output::FileMode::kLoad,
+                &MainApplication::LoadPrinterData},
+    FileCommand{230, "Daten laden", "*.fun", output::FileMode::kLoad,
+                &MainApplication::LoadFunctions},
+    FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave,
+                &MainApplication::SaveFunctions},
 };
-
-// What the program saves always spans an area; a file whose system does not would leave
-// the graph without a scale.
-bool HasCoordinateSystem(const plot::PlotView& view) {
-  const plot::RangeRecord& c = view.Coords();
-  return c.minx < c.maxx && c.miny < c.maxy && std::isfinite((c.maxx - c.minx).Value()) &&
-         std::isfinite((c.maxy - c.miny).Value());
-}
 
 void ShowRange(tk::Notebook& notebook, std::uint16_t first, int count,
                const plot::RangeRecord& range) {
@@ -115,13 +111,24 @@ void ShowFileError(const char* what, const std::string& name) {
   output::ShowMessage(std::string(what) + "\n" + name);
 }
 
+std::string AskFileName(const char* title, const char* mask, output::FileMode mode) {
+  std::string folder = Globals().StartDirectory;
+  if (folder.empty()) {
+    folder = platform::HomeDirectory();
+    output::ShowMessage(folder.empty()
+                            ? std::string(kNoWorkingFolder)
+                            : std::string(kNoWorkingFolder) + "\n" + kInHomeFolder + "\n" + folder);
+    if (folder.empty()) return {};
+  }
+  return output::RunFileDialog(title, mask, folder, mask, mode);
+}
+
 void OnFileCommand(MainApplication& app) {
   const std::uint16_t command = tk::Event().Command;
   for (const FileCommand& file : kFileCommands) {
     if (file.command != command) continue;
-    const std::string name = output::RunFileDialog(file.title, file.mask, Globals().StartDirectory,
-                                                   file.mask, file.mode);
-    if (!output::WithoutBlanks(name).empty()) file.operation(app, name);
+    const std::string name = AskFileName(file.title, file.mask, file.mode);
+    if (!output::WithoutBlanks(name).empty()) (app.*file.operation)(name);
     platform::ChangeDirectory(Globals().StartDirectory);
   }
 }
@@ -134,7 +141,7 @@ void SaveDataFile(MainApplication& app, const std::string& name) {
 void LoadDataFile(MainApplication& app, const std::string& name) {
   tk::Event().DrawNow = false;
   std::unique_ptr<plot::PlotView> loaded = output::ReadDataFile(name);
-  if (!loaded || !HasCoordinateSystem(*loaded)) {
+  if (!loaded) {
     ShowFileError(kNotLoaded, name);
     return;
   }

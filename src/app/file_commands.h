@@ -3,11 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "output/dialogs.h"
 #include "toolkit/list_box.h"
 
 namespace vdx::app {
 
 class MainApplication;
+
+// The file dialog in the start directory, or in the home folder when the working folder
+// was gone at the start (the user is told first: what is saved lands there); the path
+// chosen, or empty. Without a home folder either, the user is told and nothing is asked.
+std::string AskFileName(const char* title, const char* mask, output::FileMode mode);
 
 // 171, 172, 221, 229, 230, 231: the file dialog for the command's kind of file, then the
 // matching file operation of the application; the start directory is the working
@@ -29,6 +35,8 @@ void AddUnlisted(toolkit::ListBox& list, std::string_view text);
 // The texts of the two message boxes.
 inline constexpr char kNotSaved[] = "Datei konnte nicht gespeichert werden";
 inline constexpr char kNotLoaded[] = "Datei konnte nicht geladen werden";
+inline constexpr char kNoWorkingFolder[] = "Der Arbeitsordner existiert nicht mehr.";
+inline constexpr char kInHomeFolder[] = "Dateien liegen im Benutzerordner:";
 // The box naming the file whose save or load failed.
 void ShowFileError(const char* what, const std::string& name);
 

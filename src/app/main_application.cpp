@@ -149,18 +149,6 @@ namespace {
 
 namespace tk = toolkit;
 
-constexpr std::uint8_t kBoxTextColour = 5;
-constexpr std::uint8_t kSansSerifFont = 3;
-
-std::unique_ptr<tk::MessageBox> TextBox(int textX, int textY, std::string_view text,
-                                        std::uint8_t buttons) {
-  auto label = std::make_unique<tk::Label>(textX, textY, kBoxTextColour, kSansSerifFont, 2, 0, 0,
-                                           platform::Utf8ToCp437(text));
-  auto box = std::make_unique<tk::MessageBox>(170, 200, 510, 280, std::move(label), buttons);
-  output::TakeEnterForOk(*box);
-  return box;
-}
-
 Dialogs MakeDialogs() {
   Dialogs d;
   d.Search = output::MakeSearchDialog();
@@ -168,8 +156,8 @@ Dialogs MakeDialogs() {
   d.Printer = output::MakePrinterDialog();
   d.WhichFunction = MakeWhichFunctionDialog();
   d.NewFunction = MakeNewFunctionDialog();
-  d.InputError = TextBox(175, 225, "ACHTUNG! Fehler bei der Eingabe!", tk::box_buttons::kOk);
-  d.Wait = TextBox(185, 235, "Bitte warten! Berechnung läuft!", 0);
+  d.InputError = output::MakeInputErrorBox();
+  d.Wait = output::MakeTextBox(185, 235, "Bitte warten! Berechnung läuft!", 0);
   return d;
 }
 

@@ -68,6 +68,7 @@ class MainApplication : public toolkit::Application {
   std::uint16_t TypeId() const override { return kApplicationType; }
   // The frame of every command: DrawNow, the case, the error box, the command consumed.
   void HandleCommand() override;
+  void InputRefused() override { ShowInputError(); }
 
   virtual void SaveData(const std::string& name);
   virtual void LoadData(const std::string& name);

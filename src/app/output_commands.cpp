@@ -17,6 +17,7 @@
 #include "output/pcx.h"
 #include "output/printer_output.h"
 #include "output/printer_settings.h"
+#include "output/report_header.h"
 #include "output/write_analysis.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
@@ -61,46 +62,41 @@ plot::ScreenRect GraphOnScreen(MainApplication& app) {
   return app.Plot().BoundsOnScreen();
 }
 
-std::vector<formula::Text255> ReportHeader(MainApplication& app,
-                                           const plot::AnalysisRequest& request,
-                                           const formula::Text255& heading) {
-  const auto text = [&](std::uint16_t command) {
-    return formula::Text255(FieldText(app.Notebook(), page::kAnalysis, command));
-  };
-  std::vector<formula::Text255> lines = {
-      formula::Text255("Kurvendiskussion der Funktion y=") + heading.view(),
-      formula::Text255("im Bereich von x=") + plot::FixedText(request.From, 8, 4).view() +
-          " bis x=" + plot::FixedText(request.To, 8, 4).view(),
-      "", ""};
-  if (request.Selection == plot::kSelectF) {
-    lines.push_back(formula::Text255("f'(x) =") + text(analysis::kFirstDerivative).view());
-    lines.push_back(formula::Text255("f''(x)=") + text(analysis::kSecondDerivative).view());
+// The texts of f(x), f'(x) and f''(x) on the analysis page.
+output::CurveTexts AnalysedCurves(MainApplication& app) {
+  output::CurveTexts texts;
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    const auto field = static_cast<std::uint16_t>(analysis::kFunction + n);
+    texts[n] = formula::Text255(FieldText(app.Notebook(), page::kAnalysis, field));
   }
-  lines.insert(lines.end(), {"", ""});
-  return lines;
+  return texts;
 }
 
+// False when the port could not be opened or the job lost bytes.
 bool PrintHeader(MainApplication& app, const std::vector<formula::Text255>& lines) {
   output::PrinterOutput printer;
   if (!printer.Open(UpperCased(OptionsText(app, options::kPrinterString)), app.Codes.get()))
     return false;
   printer.Write(plot::PrinterText(lines));
-  printer.Close();
-  return true;
+  return printer.Close();
 }
 
-void PrintSections(MainApplication& app, plot::AnalysisRequest request,
+// The checked sections, one job each; false, after the first, when a job failed: the
+// printer is not ready for the rest either.
+bool PrintSections(MainApplication& app, plot::AnalysisRequest request,
                    const formula::Text255& heading) {
   const std::string printerString = UpperCased(OptionsText(app, options::kPrinterString));
+  bool ready = true;
   app.ShowWaitBox();
-  for (std::uint16_t n = 0; n < options::kSectionCount; ++n) {
+  for (std::uint16_t n = 0; n < options::kSectionCount && ready; ++n) {
     const auto box = static_cast<std::uint16_t>(options::kFirstSection + n);
     if (!BoxChecked(app.Notebook(), page::kOptions, box)) continue;
     request.Kind = static_cast<plot::AnalysisKind>(box - 52);
-    output::WriteAnalysisToPrinter(app.Plot().Curves(), request, heading, printerString,
-                                   app.Codes.get());
+    ready = output::WriteAnalysisToPrinter(app.Plot().Curves(), request, heading, printerString,
+                                           app.Codes.get()) != output::SectionPrint::PrinterFailed;
   }
   app.HideWaitBox();
+  return ready;
 }
 
 output::HardcopyResult PrintGraph(int type, const plot::ScreenRect& r,
@@ -119,8 +115,7 @@ output::HardcopyResult PrintGraph(int type, const plot::ScreenRect& r,
 }  // namespace
 
 void OnLoadHelpText(MainApplication& app) {
-  const std::string name = output::RunFileDialog("Text laden", "*.txt", Globals().StartDirectory,
-                                                 "*.txt", output::FileMode::kLoad);
+  const std::string name = AskFileName("Text laden", "*.txt", output::FileMode::kLoad);
   if (!output::WithoutBlanks(name).empty()) {
     tk::Event().DrawNow = true;
     if (auto* viewer = FindOnPage<tk::Editor>(app.Notebook(), page::kHelp, help::kViewer))
@@ -144,10 +139,12 @@ void OnIntegrateOption(MainApplication& app) {
   const std::string code = OptionsText(app, options::kCode);
   if (name.empty() || code.empty()) return;
   if (!app.Codes) app.Codes = std::make_unique<tk::PrinterCodes>();
-  if (!app.Codes->Lookup(name).empty())
+  if (!app.Codes->Lookup(name).empty()) {
     app.Codes->Change(name, code);
-  else
-    app.Codes->Add(name, code);
+  } else if (!app.Codes->Add(name, code)) {
+    formula::MathError = true;  // a file of more codes could not be read again
+    return;
+  }
   auto* list = FindOnPage<tk::ListBox>(app.Notebook(), page::kOptions, options::kCodeList);
   if (list) AddUnlisted(*list, name);
 }
@@ -156,16 +153,15 @@ void OnPrintReport(MainApplication& app) {
   if (AskPrinterType(app) == 0) return;
   plot::AnalysisRequest request = ReadAnalysisPage(app.Notebook());
   if (formula::MathError) return;
-  const auto selected = static_cast<std::uint16_t>(analysis::kFunction + request.Selection - 1);
-  const formula::Text255 heading(FieldText(app.Notebook(), page::kAnalysis, selected));
+  const output::CurveTexts texts = AnalysedCurves(app);
+  const formula::Text255& heading = texts[static_cast<std::size_t>(request.Selection - 1)];
   // The header job and the sections' jobs come out of the printer as one printout.
   platform::PrinterDocument document(output::PrinterPort());
-  if (!PrintHeader(app, ReportHeader(app, request, heading))) {
-    output::ShowPrinterUnavailable();
-    return;
-  }
-  PrintSections(app, request, heading);
-  if (!document.End()) output::ShowPrinterUnavailable();
+  const bool printed = PrintHeader(app, output::ReportHeaderLines(texts, request.Selection,
+                                                                  request.From, request.To)) &&
+                       PrintSections(app, request, heading);
+  const bool delivered = document.End();
+  if (!printed || !delivered) output::ShowPrinterUnavailable();
 }
 
 void OnPrintGraph(MainApplication& app) {
@@ -185,8 +181,7 @@ void OnPrintGraph(MainApplication& app) {
 
 void OnSaveGraphPicture(MainApplication& app) {
   app.Notebook().ShowPage(page::kGraph);
-  const std::string name = output::RunFileDialog(
-      "Bild speichern", "*.pcx", Globals().StartDirectory, "*.pcx", output::FileMode::kSave);
+  const std::string name = AskFileName("Bild speichern", "*.pcx", output::FileMode::kSave);
   if (!output::WithoutBlanks(name).empty()) {
     const std::string completed = output::CompleteFileName(name, ".PCX");
     const plot::ScreenRect r = GraphOnScreen(app);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bitset>
 #include <string>
 
 #include "formula/formula.h"
@@ -39,6 +40,21 @@ std::size_t LastFactorBreak(std::string_view s, std::size_t from) {
   for (std::size_t k = NextFactorBreak(s, from); k < s.size(); k = NextFactorBreak(s, k + 1))
     last = k;
   return last;
+}
+
+// Whether f calls the user function code, directly or through the user functions it calls;
+// seen marks the functions already looked into, so that the walk ends whatever the table.
+bool Calls(const Formula& f, int code, std::bitset<kLastToken + 1>& seen) {
+  for (const Formula* n = &f; n; n = n->NextNode.get()) {
+    if (n->Arg && Calls(*n->Arg, code, seen)) return true;
+    const int token = n->Token;
+    if (token < kFirstUserToken || token > kLastToken) continue;
+    if (token == code) return true;
+    if (seen[token]) continue;
+    seen[token] = true;
+    if (UserFormulas[token] && Calls(*UserFormulas[token], code, seen)) return true;
+  }
+  return false;
 }
 
 int LookUpToken(std::string_view name) {
@@ -268,11 +284,16 @@ void DefineFunction(std::string_view name, std::string_view text) {
     TokenTable[code] = key;
   }
   auto formula = CompileFormula(text);
-  if (!MathError) {
+  const bool compiled = !MathError;
+  std::bitset<kLastToken + 1> seen;
+  if (compiled && !Calls(*formula, code, seen)) {
     UserFormulas[code] = std::move(formula);
     return;
   }
-  UserFormulas[code].reset();
+  // A definition that would call itself could never be evaluated: it is refused and the
+  // old one stays. One that does not compile leaves a redefined name without a definition.
+  MathError = true;
+  if (!compiled) UserFormulas[code].reset();
   if (added) {
     TokenTable[code] = "";
     --TokenCount;

@@ -97,8 +97,10 @@ Text255 StripEnclosingParens(std::string_view text);
 // Normalises and compiles text into a new formula (MathError tells whether it is usable).
 std::unique_ptr<Formula> CompileFormula(std::string_view text);
 
-// Defines or redefines a user function; refused with MathError and the table unchanged
-// when its text does not compile or the table is full.
+// Defines or redefines a user function. Refused with MathError: a new name when its text
+// does not compile or the table is full (the table stays as it was); a definition that
+// calls the function itself, directly or through other user functions (nothing changes);
+// a redefinition that does not compile (the name keeps no definition).
 void DefineFunction(std::string_view name, std::string_view text);
 
 }  // namespace vdx::formula

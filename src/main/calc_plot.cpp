@@ -171,6 +171,13 @@ struct GraphPage {
       loaded->X2 = view->X2;
       loaded->Y2 = view->Y2;
       loaded->Fixed = view->Fixed;
+      // As the window takes a loaded graph: the scale from its ranges and the page's bounds
+      // (not the stored one), the drawing step and the joined points as the input page
+      // starts.
+      loaded->ComputeScale();
+      if (!loaded->OptimalStep()) loaded->ToggleOptimalStep();
+      loaded->SetDrawRange(loaded->DrawRange());
+      loaded->SetConnectPoints(true);
       view = std::move(loaded);
     }
     plot = view.get();
@@ -227,6 +234,8 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
     plot.ToggleLabels();
     plot.DrawLabels();
   }
+  // A loaded curve keeps the colour the file gives it; only the function given takes the
+  // graph colour.
   const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
   f::MathError = false;
   for (auto text = loaded.rbegin(); text != loaded.rend(); ++text) plot.DrawFunction(*text, s.kind);
@@ -236,7 +245,7 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   f::Text255 text = FromUser(a.positional[0]);
   f::MathError = false;
   if (!plot.AddFunction(text)) return false;
-  plot.DrawFunction(text, s.kind);
+  plot.DrawInGraphColour(text, s.kind);
   return loaded_drawn && !f::MathError;
 }
 

@@ -117,6 +117,22 @@ constexpr std::uint16_t kPath = 4;
 constexpr std::uint16_t kName = 10101;
 constexpr std::uint16_t kFirstDrive = 25;
 }  // namespace file
+
+// A typed name the dialog cannot take as it stands: a wildcard, a folder, a character code
+// page 437 lacks (typed as "?"), or a name that would be saved hidden or as no name at all.
+bool NameRefused(std::string_view name) {
+  return name.find_first_of("*?/") != std::string_view::npos || WithoutBlanks(name).empty() ||
+         name.front() == '.';
+}
+
+// The path line holds the end of a longer path and shows its end.
+void ShowPath(tk::Editor& line, std::string_view path) {
+  std::string shown = platform::Utf8ToCp437Shown(path);
+  if (shown.size() > kLongLine) shown.erase(0, shown.size() - kLongLine);
+  line.SetText(shown);
+  line.HOffset = std::max<std::int32_t>(0, line.TextLength - line.Cols + 1);
+  if (line.HControl) line.HControl->Value = line.HOffset;
+}
 }  // namespace
 
 FileDialog::FileDialog(std::string_view title)
@@ -141,7 +157,7 @@ void FileDialog::BuildContents(std::string_view directory, std::string_view patt
   Insert(Push(220, 85, 350, 100, 'A', tk::command::kCancel, "{A}bbrechen"));
   auto path = Line(20, 210, 350, file::kPath, kLongLine);
   MakeShownOnly(*path);
-  path->SetText(directory);
+  ShowPath(*path, directory);
   Insert(std::move(path));
   int k = 0;
   for (int n = 0; n < 26; ++n) {
@@ -177,16 +193,29 @@ void FileDialog::SetLine(std::uint16_t command, std::string_view text) {
 void FileDialog::ChooseEntry() {
   auto* list = dynamic_cast<tk::FileListBox*>(FindByCommand(file::kList));
   if (!list) return;
+  // The list leaves no text for a folder it walked into.
   const std::string& chosen = tk::Event().ChosenText;
-  SetLine(file::kName, !chosen.empty() && chosen.front() != '<' ? chosen : list->Mask);
-  SetLine(file::kPath, list->Path);
+  SetLine(file::kName, chosen.empty() ? list->Mask : chosen);
+  chosen_ = {chosen, list->ChosenFile()};
+  if (auto* path = dynamic_cast<tk::Editor*>(FindByCommand(file::kPath)))
+    ShowPath(*path, list->Path);
 }
 
 void FileDialog::Confirm() {
   auto* list = dynamic_cast<tk::FileListBox*>(FindByCommand(file::kList));
   const std::string name = NameLine();
-  const bool refused = name.find_first_of("*?/") != std::string::npos || !list;
-  SetLine(file::kName, refused ? std::string() : list->Path + name);
+  tk::Event().Command = 0;
+  if (!list) return;
+  // A file chosen from the list is taken by its name on the disk, however it is shown.
+  const bool listed = !chosen_.onDisk.empty() && name == chosen_.shown;
+  if (!listed && NameRefused(name)) {
+    const auto box = MakeInputErrorBox();
+    box->Draw();
+    box->Press();
+    tk::Event().Command = 0;
+    return;
+  }
+  result_ = list->Path + (listed ? chosen_.onDisk : platform::Cp437ToUtf8(name));
   Close();
   tk::Event().Command = 0;
 }
@@ -221,15 +250,14 @@ std::string RunFileDialog(std::string_view title, std::string_view mask, std::st
   ClearDrawNow();
   if (tk::Application* app = tk::Windowing().App) app->ReleasePressed();
   FileDialog dialog(platform::Utf8ToCp437(title));
-  std::string folder = platform::Utf8ToCp437(directory);
+  std::string folder(directory);
   if (folder.empty() || folder.back() != '/') folder += '/';
   dialog.BuildContents(folder, defaultName);
   dialog.SetDataOf(file::kName, std::string(mask));
   auto* name = dynamic_cast<tk::Editor*>(dialog.FindByCommand(file::kName));
   if (mode == FileMode::kLoad && name && name->Editable) name->ToggleEditable();
   RunModal(dialog);
-  if (tk::Event().Command == tk::command::kWindowClosed) return {};
-  return platform::Cp437ToUtf8(TextOf(dialog, file::kName));
+  return dialog.Result();
 }
 
 // PaletteEditor
@@ -695,6 +723,21 @@ class EnterOkButton : public tk::Button {
 };
 
 }  // namespace
+
+std::unique_ptr<tk::MessageBox> MakeTextBox(int textX, int textY, std::string_view utf8Text,
+                                            std::uint8_t buttons) {
+  constexpr std::uint8_t kBoxTextColour = 5;
+  constexpr std::uint8_t kSansSerifFont = 3;
+  auto label = std::make_unique<tk::Label>(textX, textY, kBoxTextColour, kSansSerifFont, 2, 0, 0,
+                                           platform::Utf8ToCp437(utf8Text));
+  auto box = std::make_unique<tk::MessageBox>(170, 200, 510, 280, std::move(label), buttons);
+  TakeEnterForOk(*box);
+  return box;
+}
+
+std::unique_ptr<tk::MessageBox> MakeInputErrorBox() {
+  return MakeTextBox(175, 225, "ACHTUNG! Fehler bei der Eingabe!", tk::box_buttons::kOk);
+}
 
 void TakeEnterForOk(tk::MessageBox& box) {
   if (box.OkButton) box.OkButton = std::make_unique<EnterOkButton>(*box.OkButton);

@@ -22,14 +22,6 @@ f::Real6 EvaluateInput(std::string_view text, bool evaluate) {
   return value;
 }
 
-plot::RangeRecord ReadRange(const std::function<f::Text255(int)>& textOf, int first, int count) {
-  plot::RangeRecord r{1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
-  f::Real6* elements[] = {&r.minx, &r.miny, &r.maxx, &r.maxy, &r.stepx, &r.stepy};
-  for (int n = 0; n < count && n < 6; ++n)
-    *elements[n] = EvaluateInput(textOf(first + n).view(), true);
-  return r;
-}
-
 plot::AnalysisRequest ReadAnalysisSettings(std::string_view from, std::string_view to,
                                            std::string_view step, const f::Text255& function,
                                            int selection) {

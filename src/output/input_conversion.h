@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "formula/real6.h"
@@ -19,11 +18,6 @@ inline constexpr double kInputBound = 2147483647.0;
 // accumulate in MathError; the value is meaningful only when MathError is clear and
 // evaluate was set (otherwise 0).
 formula::Real6 EvaluateInput(std::string_view text, bool evaluate);
-
-// The texts of the fields first .. first + count - 1 (textOf gives a field's text by its
-// command number) as a range record; elements not read stay 1.
-plot::RangeRecord ReadRange(const std::function<formula::Text255(int)>& textOf, int first,
-                            int count);
 
 // The analysis page's from, to and step fields, its function text and its selection
 // (1 f, 2 f', 3 f''). A function text that is empty without its blanks sets MathError.

@@ -17,8 +17,11 @@
 // is left exactly as it was.
 namespace vdx::output {
 
-// No file of the program comes near this; larger ones are refused before reading.
-inline constexpr std::size_t kMaxOwnFileSize = 4 * 1024 * 1024;
+// Larger files are refused before reading. The largest the program writes is a data file
+// of as many functions and points as can be added: a function's text and three formulas,
+// each of fewer nodes (19 bytes) than its text's 255 characters, under 15 KB; a point 16
+// bytes.
+inline constexpr std::size_t kMaxOwnFileSize = 16 * 1024 * 1024;
 
 // The user function table of the formula engine.
 std::vector<std::uint8_t> EncodeFunctionFile();

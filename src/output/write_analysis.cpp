@@ -13,15 +13,17 @@ void WriteAnalysisToList(const plot::CurveSet& curves, const plot::AnalysisReque
   list.SetList(std::move(entries));
 }
 
-bool WriteAnalysisToPrinter(const plot::CurveSet& curves, const plot::AnalysisRequest& request,
-                            const formula::Text255& heading, std::string_view printerString,
-                            const toolkit::PrinterCodes* codes) {
+SectionPrint WriteAnalysisToPrinter(const plot::CurveSet& curves,
+                                    const plot::AnalysisRequest& request,
+                                    const formula::Text255& heading, std::string_view printerString,
+                                    const toolkit::PrinterCodes* codes) {
   const auto section = plot::PrinterSection(curves, request, heading);
-  if (section.empty()) return false;
+  if (section.empty()) return SectionPrint::Refused;
   PrinterOutput out;
-  if (!out.Open(formula::UpperCase(printerString).view(), codes)) return false;
+  if (!out.Open(formula::UpperCase(printerString).view(), codes))
+    return SectionPrint::PrinterFailed;
   out.Write(plot::PrinterText(section));
-  return out.Close();
+  return out.Close() ? SectionPrint::Printed : SectionPrint::PrinterFailed;
 }
 
 }  // namespace vdx::output

@@ -15,11 +15,17 @@ namespace vdx::output {
 void WriteAnalysisToList(const plot::CurveSet& curves, const plot::AnalysisRequest& request,
                          toolkit::ListBox& list);
 
+enum class SectionPrint {
+  Printed,
+  Refused,        // the request cannot be computed (MathError set); the port was not opened
+  PrinterFailed,  // the port could not be opened, or the job lost bytes
+};
+
 // One printer job on the settings' port: the printer codes the (upper-cased) printer string
-// names, then the section with its title lines. False when the request was refused (nothing
-// is printed), the port could not be opened, or the job lost bytes.
-bool WriteAnalysisToPrinter(const plot::CurveSet& curves, const plot::AnalysisRequest& request,
-                            const formula::Text255& heading, std::string_view printerString,
-                            const toolkit::PrinterCodes* codes);
+// names, then the section with its title lines.
+SectionPrint WriteAnalysisToPrinter(const plot::CurveSet& curves,
+                                    const plot::AnalysisRequest& request,
+                                    const formula::Text255& heading, std::string_view printerString,
+                                    const toolkit::PrinterCodes* codes);
 
 }  // namespace vdx::output

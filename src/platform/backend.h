@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace vdx::platform {
 
@@ -14,6 +16,8 @@ class InputSink {
   virtual void KeyPressed(std::uint8_t first, std::uint8_t second, bool repeat) = 0;
   virtual void PointerMoved(int x, int y) = 0;   // framebuffer pixels
   virtual void ButtonsChanged(int buttons) = 0;  // bit 0 left, bit 1 right
+  // The wheel turned by notches: positive towards the user (down a view), negative away.
+  virtual void WheelTurned(int notches) = 0;
   virtual void QuitRequested() = 0;
   // For pacing scripted input like a person's: the program has read every key, and has
   // polled the mouse since the last button change.
@@ -40,6 +44,9 @@ class Backend {
   // Before a computation that keeps the program from polling for a while: the picture is
   // shown now, where the display would otherwise show it only once the program polls.
   virtual void ShowNow(InputSink& /*sink*/) {}
+  // The desktop's clipboard, as UTF-8 text; a backend without a desktop has none.
+  virtual void PutClipboardText(const std::string& /*utf8*/) {}
+  virtual std::optional<std::string> ClipboardText() { return std::nullopt; }
 };
 
 }  // namespace vdx::platform

@@ -79,14 +79,45 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  std::string out;
+namespace {
+
+// Each character in order, as its byte or nullopt where code page 437 lacks it or a byte is
+// malformed; false when any was nullopt.
+template <class OnChar>
+bool ConvertUtf8(std::string_view utf8, OnChar on_char) {
+  bool all = true;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    if (auto c = DecodeUtf8(utf8, pos)) {
-      if (auto b = UnicodeToCp437(*c)) out.push_back(static_cast<char>(*b));
-    }
+    const auto c = DecodeUtf8(utf8, pos);
+    const auto b = c ? UnicodeToCp437(*c) : std::nullopt;
+    all = all && b.has_value();
+    on_char(b ? std::optional<char>(static_cast<char>(*b)) : std::nullopt);
   }
+  return all;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  ConvertUtf8(utf8, [&](std::optional<char> b) {
+    if (b) out.push_back(*b);
+  });
+  return out;
+}
+
+std::string Utf8ToCp437Shown(std::string_view utf8) {
+  std::string out;
+  ConvertUtf8(utf8, [&](std::optional<char> b) { out.push_back(b.value_or('?')); });
+  return out;
+}
+
+std::optional<std::string> Utf8ToCp437Exactly(std::string_view utf8) {
+  std::string out;
+  const bool all = ConvertUtf8(utf8, [&](std::optional<char> b) {
+    if (b) out.push_back(*b);
+  });
+  if (!all) return std::nullopt;
   return out;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/directory.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -131,6 +133,16 @@ std::string WorkingDirectory() {
   std::error_code ec;
   const fs::path path = fs::current_path(ec);
   return ec ? std::string() : path.string();
+}
+
+std::string HomeDirectory() {
+  std::error_code ec;
+  const auto isFolder = [&](const char* path) {
+    return path && path[0] == '/' && fs::is_directory(path, ec);
+  };
+  if (const char* home = std::getenv("HOME"); isFolder(home)) return home;
+  const passwd* account = ::getpwuid(::getuid());
+  return account && isFolder(account->pw_dir) ? account->pw_dir : std::string();
 }
 
 bool ChangeDirectory(std::string_view path) {

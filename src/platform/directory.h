@@ -33,7 +33,10 @@ bool ListNext(DirEntry& entry);
 // DOS wildcard match, case-insensitive.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
+// Empty when the working directory cannot be named (it was removed, say).
 std::string WorkingDirectory();
+// The user's home folder ($HOME, else the account's), or empty when there is none.
+std::string HomeDirectory();
 bool ChangeDirectory(std::string_view path);
 // Linux has no drive letters: no drive can be selected or read.
 bool SelectDrive(char letter);

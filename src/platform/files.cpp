@@ -86,8 +86,9 @@ bool MakeBlocking(int fd) {
   return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-// Where a chain of symbolic links ends; the path itself when it is no link.
-fs::path FollowLinks(fs::path path) {
+// Where a chain of symbolic links ends; the path itself when it is no link. Nothing for a
+// chain longer than the kernel follows (or a loop), whose last link a save would replace.
+std::optional<fs::path> FollowLinks(fs::path path) {
   constexpr int kMaxLinks = 40;  // as the kernel allows
   std::error_code error;
   for (int i = 0; i < kMaxLinks && fs::is_symlink(fs::symlink_status(path, error)); ++i) {
@@ -95,6 +96,7 @@ fs::path FollowLinks(fs::path path) {
     if (error) break;
     path = target.is_absolute() ? target : path.parent_path() / target;
   }
+  if (fs::is_symlink(fs::symlink_status(path, error))) return std::nullopt;
   return path;
 }
 
@@ -134,6 +136,10 @@ bool ReplaceRegular(const fs::path& path, mode_t mode, std::span<const std::uint
 
 }  // namespace
 
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, std::size_t limit) {
   // Without O_NONBLOCK the open of a pipe would wait for a writer.
   Descriptor in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -163,12 +169,19 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
 }
 
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const fs::path target = FollowLinks(path);
+  IgnoreFileSizeSignal();
+  const std::optional<fs::path> followed = FollowLinks(path);
+  if (!followed) return false;
+  const fs::path& target = *followed;
   struct stat info {};
   if (::stat(target.c_str(), &info) != 0) {
     return errno == ENOENT && ReplaceRegular(target, NewFileMode(), bytes);
   }
-  if (S_ISREG(info.st_mode)) return ReplaceRegular(target, info.st_mode & 07777, bytes);
+  // The rename would replace a file the user may not write, asking only the folder.
+  if (S_ISREG(info.st_mode)) {
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 &&
+           ReplaceRegular(target, info.st_mode & 07777, bytes);
+  }
   if (S_ISDIR(info.st_mode)) return false;
   return WriteInPlace(target, bytes);
 }

@@ -17,11 +17,15 @@ std::optional<std::vector<std::uint8_t>> ReadFileStart(const std::string& path, 
 // maxSize bytes.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path,
                                                        std::size_t maxSize);
+// A write beyond the file-size limit (RLIMIT_FSIZE) then fails with its error instead of
+// ending the program half-way through a save.
+void IgnoreFileSizeSignal();
 // Saves bytes as the file at path so that a failed save leaves the old file as it was: a
 // unique temporary file beside it, flushed to the disk and given the old file's mode (a
 // new file: the creation mask's), is renamed over it. A link is followed and its target
 // replaced; a device or a pipe is written in place, a pipe without a reader failing at
-// once; a folder is refused. False when anything failed.
+// once; a folder and a file the user may not write are refused. False when anything
+// failed.
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace vdx::platform

@@ -79,8 +79,6 @@ Rect ClipRect(const ClipView& view) {
 // exceeds the 16-bit range the program's coordinates have.
 constexpr long long kFar = 1 << 20;
 constexpr int kMaxRadius = 32767;
-// Lines longer than this are clipped before they are walked.
-constexpr int kLongLine = 4096;
 
 int Far(long long v) {
   return static_cast<int>(std::clamp(v, -kFar, kFar));

@@ -73,6 +73,9 @@ class GraphicsDevice {
   static constexpr int kColors = 16;
   static constexpr int kDacEntries = 256;
   static constexpr int kPlaneBytesPerRow = kWidth / 8;
+  // A line with a coordinate beyond this is clipped to the screen before it is walked, so
+  // a line costs at most 2 * kLongLine + 1 pixel steps.
+  static constexpr int kLongLine = 4096;
   static constexpr std::size_t kSaveHeaderBytes = 4;
 
   GraphicsDevice();

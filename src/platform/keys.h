@@ -9,6 +9,7 @@ namespace vdx::platform {
 // The PC BIOS codes the toolkit expects. Plain keys are code page 437 bytes; extended keys
 // arrive as byte 0 followed by the scan code below.
 namespace key {
+inline constexpr std::uint8_t kCtrlC = 3;
 inline constexpr std::uint8_t kBackspace = 8;
 inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kEnter = 13;

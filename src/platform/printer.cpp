@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/printer_pdf.h"
 
 extern char** environ;
@@ -63,8 +64,8 @@ int PortNumber(std::string_view name) {
 }
 
 // Without O_NONBLOCK the open of a spool file that is a pipe nobody reads would wait for
-// ever; a reader that goes away later fails the job (SIGPIPE is ignored) instead of ending
-// the program.
+// ever; a reader that goes away later, or a spool file that reaches the file-size limit,
+// fails the job (SIGPIPE and SIGXFSZ are ignored) instead of ending the program.
 std::FILE* OpenForAppending(const std::string& file) {
   const int fd =
       open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -77,6 +78,7 @@ std::FILE* OpenForAppending(const std::string& file) {
     return nullptr;
   }
   std::signal(SIGPIPE, SIG_IGN);
+  IgnoreFileSizeSignal();
   return stream;
 }
 
@@ -96,14 +98,16 @@ std::optional<Spawned> Spawn(const std::vector<std::string>& command) {
   for (const auto& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   // A spool command that ends early must fail the job, not kill the program: ignore
-  // SIGPIPE here, and give the command its default handling back.
+  // SIGPIPE here, and give the command the default handling of it and of SIGXFSZ, which
+  // the program's saves ignore.
   std::signal(SIGPIPE, SIG_IGN);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t pipe_signal;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
@@ -139,8 +143,10 @@ bool PipeInto(const std::vector<std::string>& command, std::span<const std::uint
 
 enum class Created { kWritten, kExists, kFailed };
 
-// Writes a file that did not exist before; one that fails is removed again.
+// Writes a file that did not exist before; one that fails (also at the file-size limit)
+// is removed again.
 Created CreateNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  IgnoreFileSizeSignal();
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? Created::kExists : Created::kFailed;
   std::size_t done = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "platform/directory_state.h"
 #include "platform/graphics_device.h"
@@ -21,6 +22,9 @@ constexpr int kWaitSliceMs = 10;
 // A program that read a key within this many polls is working through the waiting keys,
 // not waiting for input; one that polls longer without reading (a mouse loop) is.
 constexpr int kPollsPerKeyRound = 8;
+// Notches kept for the program at most, either way: a wheel spun while nothing reads it
+// does not scroll on for pages.
+constexpr int kMaxWheelNotches = 16;
 
 // The services' global state. Invariants: the live position lies inside the range; the key
 // buffer holds whole keys (an extended key's two bytes together, both with the key's repeat
@@ -37,6 +41,7 @@ class Services final : public InputSink {
     liveY = GraphicsDevice::kHeight / 2;
     liveButtons = latchedButtons = 0;
     presses = 0;
+    wheel = {};
     polled = MouseState{liveX, liveY, 0, 0};
     statusSelected = false;
     visible = false;
@@ -76,6 +81,10 @@ class Services final : public InputSink {
     latchedButtons |= liveButtons;
     buttonsSeen = false;
   }
+  void WheelTurned(int notches) override {
+    wheel = {std::clamp(wheel.notches + notches, -kMaxWheelNotches, kMaxWheelNotches), liveX,
+             liveY};
+  }
   void QuitRequested() override { quit = true; }
   bool KeysConsumed() const override { return keys.empty(); }
   bool ButtonsSeen() const override { return buttonsSeen; }
@@ -101,6 +110,7 @@ class Services final : public InputSink {
   Range range{};
   int liveX = 0, liveY = 0, liveButtons = 0, latchedButtons = 0;
   std::uint32_t presses = 0;
+  WheelTurn wheel;
   MouseState polled;
   bool statusSelected = false;
   bool visible = false;
@@ -202,6 +212,18 @@ void MouseSetRange(int x1, int y1, int x2, int y2) {
 bool MouseInRect(int x1, int y1, int x2, int y2) {
   const MouseState& m = State().polled;
   return x1 < m.x && m.x < x2 && y1 < m.y && m.y < y2;
+}
+
+void PutDesktopText(const std::string& utf8) {
+  State().backend->PutClipboardText(utf8);
+}
+
+std::optional<std::string> DesktopText() {
+  return State().backend->ClipboardText();
+}
+
+WheelTurn TakeWheel() {
+  return std::exchange(State().wheel, WheelTurn{});
 }
 
 bool KeyWaiting() {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/backend.h"
 
@@ -42,6 +44,17 @@ void MouseSetPosition(int x, int y);
 void MouseSetRange(int x1, int y1, int x2, int y2);
 // Strictly inside, for the last polled position.
 bool MouseInRect(int x1, int y1, int x2, int y2);
+// The wheel's notches turned since the last call (positive: towards the user) and where
+// the pointer was at the last of them; taken. Pumps nothing: input stays in its order.
+struct WheelTurn {
+  int notches = 0;
+  int x = 0, y = 0;
+};
+WheelTurn TakeWheel();
+
+// The desktop's clipboard (UTF-8); none without a desktop.
+void PutDesktopText(const std::string& utf8);
+std::optional<std::string> DesktopText();
 
 // Keyboard: code page 437 bytes; an extended key is 0 then its scan code.
 bool KeyWaiting();

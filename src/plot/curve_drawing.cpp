@@ -2,8 +2,10 @@
 #include "plot/curve_drawing.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "formula/state.h"
+#include "platform/graphics_device.h"
 #include "plot/plot_view.h"
 #include "plot/point_evaluator.h"
 #include "toolkit/input.h"
@@ -62,6 +64,12 @@ void PlotView::DrawFunction(const formula::Text255& text, int selector) {
   }
   // A formula that did not compile (a derivative too long) is never drawn: an input error.
   if (f && f->CompileError) MathError = true;
+}
+
+void PlotView::DrawInGraphColour(const formula::Text255& text, int selector) {
+  if (Formula* f = curves_.FormulaAt(curves_.FindFunction(text, selector)))
+    f->Colour = curves_.GraphColour();
+  DrawFunction(text, selector);
 }
 
 void PlotView::DrawFormula(Formula& f) {
@@ -169,12 +177,19 @@ bool PlotView::ChargeCurve(double work) {
   return true;
 }
 
+bool PlotView::ChargeLine(int x1, int y1, int x2, int y2) {
+  constexpr int kMostSteps = 2 * platform::GraphicsDevice::kLongLine + 1;
+  const int pixels = std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
+  return ChargeCurve(std::min(pixels, kMostSteps));
+}
+
 void PlotView::Sweep(const Formula& f) {
   const Real6 h = SweepStep(draw_range_.maxx - draw_range_.minx);
   WalkEvaluator evaluate(f, h);
   pen_up_ = true;
   Real6 x = draw_range_.minx;
-  for (double n = 0; x <= draw_range_.maxx && n <= kMaxSweepSteps; ++n, x += h) {
+  for (double n = 0; x <= draw_range_.maxx && n <= kMaxSweepSteps && !work_exhausted_;
+       ++n, x += h) {
     const Real6 y = evaluate(x);
     if (MathError || y >= draw_range_.maxy || y <= draw_range_.miny) {
       pen_up_ = true;
@@ -216,7 +231,7 @@ void PlotView::SweepIntegralHalf(const Formula& f, Real6 h, bool rightward) {
   Real6 y = IntegralPointY;
   const auto before_end = [&] { return rightward ? x < draw_range_.maxx : x > draw_range_.minx; };
   pen_up_ = true;
-  for (double n = 0; before_end() && !MathError && n <= kMaxSweepSteps; ++n) {
+  for (double n = 0; before_end() && !MathError && n <= kMaxSweepSteps && !work_exhausted_; ++n) {
     const Real6 v = evaluate(x);
     if (MathError || v >= draw_range_.maxy || v <= draw_range_.miny) {
       pen_up_ = true;
@@ -253,12 +268,20 @@ void PlotView::DrawPoints() {
   DrawPointsIn(SchemeColor(scheme::kPoints));
 }
 
+bool PlotView::RoomForPoint() const {
+  if (points_.size() < kMaxPoints) return true;
+  MathError = true;
+  return false;
+}
+
 void PlotView::AppendPoint(Real6 x, Real6 y) {
+  if (!RoomForPoint()) return;
   points_.push_back({x, y});
   if (toolkit::Event().DrawNow) DrawPoints();
 }
 
 void PlotView::InsertPoint(Real6 x, Real6 y) {
+  if (!RoomForPoint()) return;
   DrawPointsIn(SchemeColor(scheme::kGraphBackground));
   const auto larger =
       std::find_if(points_.begin(), points_.end(), [&](const UserPoint& p) { return p.x > x; });

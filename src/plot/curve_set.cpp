@@ -17,11 +17,13 @@ std::unique_ptr<Formula> CurveSet::NewFormula() const {
 
 bool CurveSet::AddFunction(Text255& text) {
   text = formula::StripEnclosingParens(formula::Normalize(text.view()).view());
-  const int known = FindFunction(text, 1);
-  if (known >= 0) {
-    for (int i = known; i < known + 3; ++i) formulas_[i]->Colour = graph_colour_;
+  if (FindFunction(text, 1) >= 0) {
     MathError = false;
     return true;
+  }
+  if (texts_.size() >= kMaxFunctions) {
+    MathError = true;
+    return false;
   }
   auto f = NewFormula();
   f->CompileText(text.view());
@@ -63,7 +65,7 @@ Text255 CurveSet::CurveText(const Text255& text, int selector) const {
 
 bool CurveSet::Restore(std::vector<Text255> newestFirst,
                        std::vector<std::unique_ptr<Formula>> formulas) {
-  if (formulas.size() != 3 * newestFirst.size()) return false;
+  if (formulas.size() != 3 * newestFirst.size() || newestFirst.size() > kMaxFunctions) return false;
   for (const auto& f : formulas)
     if (!f) return false;
   texts_ = std::move(newestFirst);

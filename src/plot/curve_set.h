@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,19 +17,23 @@ using formula::Text255;
 // derivatives f' and f'', and its normalised text.
 // Invariants: Formulas() holds three formulas per entry of FunctionTexts(), in the order
 // the functions were added (f, f', f''); FunctionTexts() is newest first and holds no
-// text twice; a derivative that failed to compile is kept with its CompileError set.
+// text twice, and at most kMaxFunctions; a derivative that failed to compile is kept with
+// its CompileError set.
 class CurveSet {
  public:
   static constexpr std::uint8_t kStartColour = 14;
+  // Far more functions than anybody enters; a data file holding more is not ours.
+  static constexpr std::size_t kMaxFunctions = 1000;
 
-  // Compiles text as a new function, or recolours the function that has this text already;
-  // text becomes its normalised form. False, with MathError set and nothing changed, when
-  // the text does not compile.
+  // Compiles text as a new function in the graph colour; a function that has this text
+  // already stays as it is (its curves keep the colours they were drawn in). text becomes
+  // its normalised form. False, with MathError set and nothing changed, when the text does
+  // not compile or kMaxFunctions are held already.
   bool AddFunction(Text255& text);
   void ClearFunctions();
   // Takes a stored collection as it is (texts newest first, three formulas per text in the
   // order added), without compiling anything again. False, and nothing changed, when the
-  // formulas are not three per text.
+  // formulas are not three per text or the texts are more than kMaxFunctions.
   bool Restore(std::vector<Text255> newestFirst, std::vector<std::unique_ptr<Formula>> formulas);
 
   // Index into Formulas() of a function's formula: selector 1 or 4 f, 2 or 5 f', 3 or 6 f''.

@@ -24,6 +24,15 @@ Real6 NearestMultiple(Real6 v, Real6 step) {
   return Real6(std::round((v / step).Value())) * step;
 }
 
+// The first multiple of step that marks or labels walk from: the range's nearest one, but
+// none more than a step below the coordinate system's edge, since what lies beyond it is
+// never drawn and a far start would use up the count of marks. (Rounding the edge down
+// keeps every shown mark and label: the start stays a whole step below the edge.)
+Real6 FirstMultiple(Real6 rangeMin, Real6 systemMin, Real6 step) {
+  return std::max(Real6(std::round((rangeMin / step).Value())),
+                  Real6(std::floor((systemMin / step).Value()) - 1));
+}
+
 // Narrows the viewport to a horizontal band of absolute columns, keeping drawing
 // coordinates: shift is what callers add to their x.
 class NarrowedViewport {
@@ -120,9 +129,7 @@ void PlotView::DrawTicks(Origin o) {
   const Real6 sx = marks_range_.stepx;
   if (sx > Real6()) {
     const int last = ScreenX(NearestMultiple(marks_range_.maxx, sx));
-    // Marks left of the coordinate system are never drawn: start at its left edge.
-    Real6 k = std::max(Real6(std::round((marks_range_.minx / sx).Value())),
-                       Real6(std::floor((coords_.minx / sx).Value()) - 1));
+    Real6 k = FirstMultiple(marks_range_.minx, coords_.minx, sx);
     for (int n = 0; n < kMaxMarks; ++n, k += Real6(1.0)) {
       const int p = ScreenX(k * sx);
       if (!(p < X2 - 12 && p < last)) break;
@@ -132,8 +139,7 @@ void PlotView::DrawTicks(Origin o) {
   const Real6 sy = marks_range_.stepy;
   if (sy > Real6()) {
     const int last = ScreenY(NearestMultiple(marks_range_.maxy, sy));
-    Real6 k = std::max(Real6(std::round((marks_range_.miny / sy).Value())),
-                       Real6(std::floor((coords_.miny / sy).Value()) - 1));
+    Real6 k = FirstMultiple(marks_range_.miny, coords_.miny, sy);
     for (int n = 0; n < kMaxMarks; ++n, k += Real6(1.0)) {
       const int q = ScreenY(k * sy);
       if (!(q > Y1 + 3 && q > last)) break;
@@ -201,8 +207,7 @@ void PlotView::DrawXLabels(int shift) {
   if (!(s > Real6())) return;
   device.SetTextAlign(1, 2);
   const int last = ScreenX(NearestMultiple(labels_range_.maxx, s));
-  Real6 k = std::max(Real6(std::round((labels_range_.minx / s).Value())),
-                     Real6(std::floor((coords_.minx / s).Value()) - 1));
+  Real6 k = FirstMultiple(labels_range_.minx, coords_.minx, s);
   for (int n = 0; n < kMaxMarks; ++n, k += Real6(1.0)) {
     const Real6 v = k * s;
     const int p = ScreenX(v);
@@ -218,8 +223,7 @@ void PlotView::DrawYLabels(int shift) {
   if (!(s > Real6())) return;
   device.SetTextAlign(2, 1);
   const int last = ScreenY(NearestMultiple(labels_range_.maxy, s));
-  Real6 k = std::max(Real6(std::round((labels_range_.miny / s).Value())),
-                     Real6(std::round((coords_.miny / s).Value()) - 1));
+  Real6 k = FirstMultiple(labels_range_.miny, coords_.miny, s);
   for (int n = 0; n < kMaxMarks; ++n, k += Real6(1.0)) {
     const Real6 v = k * s;
     const int q = ScreenY(v);
@@ -235,7 +239,8 @@ void PlotView::PlotTo(Real6 x, Real6 y, int colour) {
     if (pen_up_ || !connect_points_) {
       Device().SetPixel(ScreenX(x), ScreenY(y), colour);
     } else {
-      Device().DrawLine(ScreenX(last_x_), ScreenY(last_y_), ScreenX(x), ScreenY(y));
+      const int x1 = ScreenX(last_x_), y1 = ScreenY(last_y_), x2 = ScreenX(x), y2 = ScreenY(y);
+      if (ChargeLine(x1, y1, x2, y2)) Device().DrawLine(x1, y1, x2, y2);
     }
     pen_up_ = false;
   } else {

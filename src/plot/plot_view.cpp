@@ -22,9 +22,6 @@ constexpr int kMarginTop = 4;    // OffsetY: maxy falls 4 pixels below y1
 constexpr int kSpareWidth = 32;
 constexpr int kSpareHeight = 16;
 constexpr std::uint16_t kCollectionDelta = 5;
-// Far more points and functions than anybody enters; a file claiming more is not ours.
-constexpr std::size_t kMaxStoredPoints = 10000;
-constexpr std::size_t kMaxStoredTexts = 1000;
 
 void PutRange(ObjectStream& s, const RangeRecord& r) {
   for (Real6 v : {r.minx, r.miny, r.maxx, r.maxy, r.stepx, r.stepy}) s.PutReal6(v.Value());
@@ -50,6 +47,13 @@ std::unique_ptr<Formula> GetNode(ObjectStream& s) {
   for (std::size_t i = 0; i < reader.Position(); ++i) s.GetU8();
   if (!node) s.Fail();
   return node;
+}
+
+// What the program stores always spans an area; a stream whose system does not would leave
+// the view without a scale.
+bool SpansArea(const RangeRecord& c) {
+  return c.minx < c.maxx && c.miny < c.maxy && std::isfinite((c.maxx - c.minx).Value()) &&
+         std::isfinite((c.maxy - c.miny).Value());
 }
 
 }  // namespace
@@ -82,6 +86,7 @@ PlotView::PlotView(int x1, int y1, int x2, int y2, std::uint16_t commandNo, Real
 
 PlotView::PlotView(ObjectStream& stream) : View(stream) {
   coords_ = GetRange(stream);
+  if (!SpansArea(coords_)) stream.Fail();
   marks_range_ = GetRange(stream);
   labels_range_ = GetRange(stream);
   draw_range_ = GetRange(stream);
@@ -141,7 +146,7 @@ void PlotView::LoadCurves(ObjectStream& stream) {
   for (bool more = stream.GetLink(); more && stream.Ok(); more = stream.GetLink()) {
     texts.emplace_back(stream.GetCountedText());
     stream.GetU8();  // marked: means nothing here
-    if (texts.size() > kMaxStoredTexts) stream.Fail();
+    if (texts.size() > CurveSet::kMaxFunctions) stream.Fail();
   }
   const int count = stream.GetI16();
   const int limit = stream.GetI16();
@@ -177,7 +182,7 @@ void PlotView::LoadPoints(ObjectStream& stream) {
     const Real6 x = stream.GetReal6();
     const Real6 y = stream.GetReal6();
     points_.push_back({x, y});
-    if (points_.size() > kMaxStoredPoints) stream.Fail();
+    if (points_.size() > kMaxPoints) stream.Fail();
   }
   if (!stream.Ok()) points_.clear();
 }
@@ -236,7 +241,9 @@ void PlotView::SetMarksRange(RangeRecord range) {
   picture_valid_ = false;
 }
 
-void PlotView::SetLabelsRange(const RangeRecord& range) {
+// Ordered like the coordinates, so that a system typed right to left still has its labels.
+void PlotView::SetLabelsRange(RangeRecord range) {
+  OrderRange(range);
   if (range == labels_range_) return;
   labels_range_ = range;
   picture_valid_ = false;

@@ -68,8 +68,8 @@ void RegisterPlotTypes();
 // Invariants: Coords is ordered with minx < maxx and miny < maxy, its step places hold the
 // pixels per world unit and OffsetX/OffsetY follow from it (ComputeScale); the saved
 // picture is what the view shows whenever PictureValid is on; DrawRange lies inside Coords
-// in x; the curve set holds three formulas per function text; Work() never passes
-// kWorkBudget.
+// in x; the curve set holds three formulas per function text; at most kMaxPoints points;
+// Work() never passes kWorkBudget.
 class PlotView : public toolkit::View {
  public:
   static constexpr std::uint16_t kCommand = 1000;
@@ -81,11 +81,14 @@ class PlotView : public toolkit::View {
   static constexpr double kMaxSweepSteps = 1e6;
   // Steps finer than this many per pixel column draw nothing new.
   static constexpr int kStepsPerColumn = 4;
-  // The work a picture may take, in formula nodes evaluated: well below a second. A
-  // curve that would go beyond it is not drawn and WorkExhausted() says so.
+  // The work a picture may take, in formula nodes evaluated and line pixels drawn: well
+  // below a second. A curve that would go beyond it is not drawn, or not drawn further,
+  // and WorkExhausted() says so.
   static constexpr std::int64_t kWorkBudget = 100'000'000;
   // Tick marks, grid columns or rows and labels drawn at most along one axis.
   static constexpr int kMaxMarks = 4096;
+  // Far more points than anybody enters; a data file holding more is not ours.
+  static constexpr std::size_t kMaxPoints = 10000;
 
   PlotView(int x1, int y1, int x2, int y2, std::uint16_t commandNo, Real6 minx, Real6 miny,
            Real6 maxx, Real6 maxy);
@@ -108,12 +111,13 @@ class PlotView : public toolkit::View {
   virtual void DrawGrid(bool on);
   virtual void SavePicture();
   virtual void DrawLabels();
+  // Both refuse a point beyond kMaxPoints: MathError set, nothing changed.
   virtual void InsertPoint(Real6 x, Real6 y);
   virtual void AppendPoint(Real6 x, Real6 y);
   virtual void DrawPoints();
   virtual void PlotTo(Real6 x, Real6 y, int colour);
   virtual void ZoomWithMouse();
-  virtual void SetLabelsRange(const RangeRecord& range);
+  virtual void SetLabelsRange(RangeRecord range);
   virtual void SetMarksRange(RangeRecord range);
   virtual void SetFamilyRange(int constant, Real6 from, Real6 to, Real6 step);
   virtual void ToggleFamiliesOff();
@@ -129,6 +133,10 @@ class PlotView : public toolkit::View {
   virtual void GetLabelsRange(RangeRecord& range) const;
   virtual void GetMarksRange(RangeRecord& range) const;
   virtual void GetDrawRange(RangeRecord& range) const;
+
+  // DrawFunction for the user's drawing command: the curve takes the graph colour and keeps
+  // it in every repaint; the function's other curves keep theirs.
+  void DrawInGraphColour(const formula::Text255& text, int selector);
 
   // The work budget: a new picture (Draw) starts it afresh; a page starts each command that
   // draws with ResetWork() and tells the user when WorkExhausted() is on afterwards.
@@ -179,6 +187,8 @@ class PlotView : public toolkit::View {
   void DrawXLabels(int shift);
   void DrawYLabels(int shift);
   void DrawPointsIn(int colour);
+  // False, with MathError set, when kMaxPoints are held already.
+  bool RoomForPoint() const;
   void Sweep(const formula::Formula& f);
   void SweepIntegral(const formula::Formula& f);
   void SweepIntegralHalf(const formula::Formula& f, Real6 h, bool rightward);
@@ -187,6 +197,8 @@ class PlotView : public toolkit::View {
   double CurveWork(const formula::Formula& f) const;
   // Takes one curve's work from the budget; false (and exhausted) when it does not fit.
   bool ChargeCurve(double work);
+  // The same for a line's pixels, which a steep curve has far more of than evaluations.
+  bool ChargeLine(int x1, int y1, int x2, int y2);
   void PlotIntegralPoint(Real6 x, Real6 y, int colour);
   void RunFamily(formula::Formula& f, double work);
   void StoreCurves(toolkit::ObjectStream& stream) const;

@@ -94,15 +94,6 @@ AnalysisList RunAnalysis(const CurveSet& curves, const AnalysisRequest& q) {
   return {};
 }
 
-// An interval or step whose hundredfold leaves the 32-bit range, or a scan that is not
-// taken.
-bool Refused(const AnalysisRequest& q) {
-  const bool scan =
-      q.Kind != AnalysisKind::kValueTable && q.Kind != AnalysisKind::kSymmetryAndIntegrals;
-  return !Hundredths(q.From) || !Hundredths(q.To) || !Hundredths(q.Step) ||
-         (scan && !ScanFits(q.From, q.To, q.Step));
-}
-
 std::vector<Text255> SymmetryAndIntegralLines(const CurveSet& curves, const AnalysisRequest& q) {
   const SymmetryAnswers s =
       TestSymmetry(curves, SymmetrySampleCount(q.To), q.Step, q.FunctionText, q.Selection);
@@ -182,8 +173,20 @@ Text255 FixedText(Real6 r, int width, int decimals) {
   return digits;
 }
 
+bool AnalysisRefused(const AnalysisRequest& q) {
+  const bool earlier = MathError;
+  const bool outOfRange = !Hundredths(q.From) || !Hundredths(q.To) || !Hundredths(q.Step);
+  MathError = earlier;
+  if (outOfRange) return true;
+  if (q.Kind == AnalysisKind::kSymmetryAndIntegrals) return false;
+  // The table's rows run from von upwards by the step and are listed while they reach
+  // no further than bis: a step that is not positive would list values beyond the ends.
+  if (q.Kind == AnalysisKind::kValueTable) return !(q.Step > Real6());
+  return !ScanFits(q.From, q.To, q.Step);
+}
+
 std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest& q) {
-  if (Refused(q)) {
+  if (AnalysisRefused(q)) {
     MathError = true;
     return {};
   }
@@ -206,7 +209,7 @@ std::vector<Text255> ResultListLines(const CurveSet& curves, const AnalysisReque
 
 std::vector<Text255> PrinterSection(const CurveSet& curves, const AnalysisRequest& q,
                                     const Text255& heading) {
-  if (Refused(q)) {
+  if (AnalysisRefused(q)) {
     MathError = true;
     return {};
   }

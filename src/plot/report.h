@@ -40,6 +40,11 @@ std::int16_t SymmetrySampleCount(formula::Real6 to);
 // The number r right-aligned in a field of width characters with the given decimals.
 Text255 FixedText(formula::Real6 r, int width, int decimals);
 
+// Whether the analysis refuses the request before it runs: an interval or step whose
+// hundredfold leaves the 32-bit range, a scan that is not taken (ScanFits), a value table
+// whose step is not positive. MathError is left as it was.
+bool AnalysisRefused(const AnalysisRequest& request);
+
 // Whether the analysis reads a formula that did not compile (a derivative longer than 255
 // characters): that is reported, where the analysis's other errors are cleared.
 bool ReadsAFailedFormula(const CurveSet& curves, const AnalysisRequest& request);
@@ -47,9 +52,8 @@ bool ReadsAFailedFormula(const CurveSet& curves, const AnalysisRequest& request)
 // The lines an analysis writes, in order: for symmetry and integrals the two symmetry
 // sentences and the integral block, else one line per result up to the end of the
 // interval (and the closing monotony line). Errors of the analysis are cleared, except
-// that a formula it reads did not compile: then the lines come with MathError set. An
-// interval or step whose hundredfold leaves the 32-bit range, and a scan that is not
-// taken (ScanFits), are refused: no lines, MathError set.
+// that a formula it reads did not compile: then the lines come with MathError set. A
+// refused request (AnalysisRefused) gives no lines and sets MathError.
 std::vector<Text255> AnalysisLines(const CurveSet& curves, const AnalysisRequest& request);
 
 // What the result list of the analysis page receives: the result lines, without a text

@@ -110,7 +110,8 @@ void PlotView::ZoomWithMouse() {
       if (released && p.buttons != 0) break;
     }
     band(corner, p);
-    if (p.buttons == 1 && !platform::QuitRequested()) {
+    // Two corners on one row or column span nothing to zoom into: that changes nothing.
+    if (p.buttons == 1 && !platform::QuitRequested() && corner.x != p.x && corner.y != p.y) {
       const Real6 ax = WorldX(corner.x), ay = WorldY(corner.y);
       const Real6 bx = WorldX(p.x), by = WorldY(p.y);
       SetCoordinates({std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),

@@ -21,7 +21,6 @@ namespace {
 
 using platform::Device;
 
-constexpr int kMaxCodeEntries = 1024;
 constexpr int kMaxWindows = 1024;
 constexpr std::size_t kSchemeBytes = 256;
 constexpr std::size_t kPortBytes = 256;
@@ -68,7 +67,7 @@ PrinterCodes::PrinterCodes(ObjectStream& stream, SingleTag) {
 }
 
 PrinterCodes::PrinterCodes(ObjectStream& stream) : PrinterCodes(stream, SingleTag{}) {
-  PrinterCodes* tail = ReadChainAfter(stream, *this, &PrinterCodes::Next, kMaxCodeEntries, [&] {
+  PrinterCodes* tail = ReadChainAfter(stream, *this, &PrinterCodes::Next, kMaxEntries, [&] {
     return std::unique_ptr<PrinterCodes>(new PrinterCodes(stream, SingleTag{}));
   });
   // Keeps the list's end marker even for a stream written without it.
@@ -89,12 +88,15 @@ void PrinterCodes::Store(ObjectStream& stream) const {
   }
 }
 
-void PrinterCodes::Add(std::string_view name, std::string_view codeText) {
+bool PrinterCodes::Add(std::string_view name, std::string_view codeText) {
   PrinterCodes* last = this;
-  while (last->Next) last = last->Next.get();
+  int count = 1;
+  for (; last->Next; ++count) last = last->Next.get();
+  if (count >= kMaxEntries) return false;
   last->Name = std::string(name.substr(0, kMaxName));
   last->SetCode(codeText);
   last->Next = std::make_unique<PrinterCodes>();
+  return true;
 }
 
 void PrinterCodes::SetCode(std::string_view codeText) {
@@ -376,11 +378,13 @@ StepInput Application::WaitingInput() {
 
 void Application::Run() {
   auto& event = Event();
+  Windowing().WheelWindow = Active;
   PollForInput();
   // The first pass works on the position just remembered: a press it showed is not lost.
   bool polled = true;
   QuitGate quit;
   while (!event.EndModal) {
+    Windowing().WheelWindow = Active;
     if (!polled) PollForInput();
     polled = false;
     Idle();
@@ -409,6 +413,7 @@ void Application::ExecModal(Window& dialog) {
   Windowing().App = this;
   // A dialog opened from within a step takes its own steps from the live devices.
   FollowLivePointer();
+  WheelScope wheel(&dialog);
   QuitGate quit;
   while (!event.EndModal) {
     PollForInput();

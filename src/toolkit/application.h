@@ -15,12 +15,14 @@ namespace vdx::toolkit {
 class Window;
 
 // Named printer control codes, a chain that always ends with an empty entry. Invariants:
-// Name holds at most 30 characters, Code at most 40 bytes; the chain is finite and owned link
-// by link.
+// Name holds at most 30 characters, Code at most 40 bytes; the chain holds at most
+// kMaxEntries entries and is owned link by link.
 class PrinterCodes : public Streamable {
  public:
   static constexpr std::size_t kMaxName = 30;
   static constexpr std::size_t kMaxCode = 40;
+  // Far more codes than any printer has; a printer code file holding more is not ours.
+  static constexpr int kMaxEntries = 1024;
 
   PrinterCodes() = default;
   // Reads this entry and the entries that follow it.
@@ -32,8 +34,9 @@ class PrinterCodes : public Streamable {
   std::uint16_t TypeId() const override { return type_id::kPrinterCodes; }
   void Store(ObjectStream& stream) const override;
 
-  // Fills the last (empty) entry and appends a new empty one.
-  void Add(std::string_view name, std::string_view codeText);
+  // Fills the last (empty) entry and appends a new empty one; false, and nothing changed,
+  // when the chain holds kMaxEntries already.
+  bool Add(std::string_view name, std::string_view codeText);
   // "#27,E": "#" and digits give the byte of that value, other characters themselves.
   void SetCode(std::string_view codeText);
   std::string Lookup(std::string_view name) const;
@@ -98,6 +101,9 @@ class Application : public Streamable {
   virtual void GetDataOf(std::uint16_t windowNumber, std::uint16_t command, DataRecord& record);
   virtual void ReleasePressed();
   virtual void Help(std::uint16_t context);
+  // Input the toolkit refuses (a text to insert that the code page cannot hold): the program
+  // says so its way.
+  virtual void InputRefused() {}
   virtual void ActivateWindow();
   virtual void SelectWindow(std::uint16_t number);
   virtual void DispatchAtMouse();

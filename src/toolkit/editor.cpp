@@ -161,6 +161,37 @@ void Clipboard::Clear() {
   Size = 0;
 }
 
+void Clipboard::CopyText(std::span<const std::uint8_t> block, const std::string& desktopUtf8) {
+  SetText(block);
+  shared_ = desktopUtf8;
+  platform::PutDesktopText(desktopUtf8);
+}
+
+void Clipboard::CopyLines(const std::vector<std::string>& lines) {
+  std::string block, desktop;
+  for (const std::string& line : lines) {
+    if (!block.empty()) block += ' ';
+    block += line;
+    if (!desktop.empty()) desktop += '\n';
+    desktop += platform::Cp437ToUtf8(line);
+  }
+  CopyText(std::span(reinterpret_cast<const std::uint8_t*>(block.data()), block.size()), desktop);
+}
+
+std::optional<std::string> Clipboard::TextToInsert() const {
+  const std::optional<std::string> desktop = platform::DesktopText();
+  if (!desktop || desktop->empty() || *desktop == shared_)
+    return std::string(TextBlock.begin(), TextBlock.end());
+  std::string text = *desktop;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::string flat;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    flat += text[i] == '\n' || text[i] == '\r' || text[i] == '\t' ? ' ' : text[i];
+  }
+  return platform::Utf8ToCp437Exactly(flat);
+}
+
 Clipboard* ToolkitClipboard() {
   return dynamic_cast<Clipboard*>(Windowing().Clip);
 }
@@ -604,9 +635,10 @@ void Editor::CommandKey(std::uint8_t scan) {
     case 46:  // Alt+C
       if (!BlockValid()) break;
       if (Clipboard* clip = ToolkitClipboard()) {
-        clip->SetText(
+        clip->CopyText(
             std::span(Cells).subspan(static_cast<std::size_t>(BlockStart),
-                                     static_cast<std::size_t>(BlockEnd - BlockStart + 1)));
+                                     static_cast<std::size_t>(BlockEnd - BlockStart + 1)),
+            DesktopText(BlockStart, BlockEnd));
       }
       if (scan == 46) {
         DeleteCells(BlockStart, BlockEnd);
@@ -618,10 +650,16 @@ void Editor::CommandKey(std::uint8_t scan) {
       break;
     case 23: {  // Alt+I
       const Clipboard* clip = ToolkitClipboard();
-      if (!clip || clip->GetTextBlock().empty()) break;
-      const auto size = static_cast<std::int64_t>(clip->GetTextBlock().size());
-      if (CursorPos < grid - size - 1) {
-        InsertCells(clip->GetTextBlock(), CursorPos);
+      if (!clip) break;
+      const std::optional<std::string> text = clip->TextToInsert();
+      if (!text) {
+        if (Application* app = Windowing().App) app->InputRefused();
+        break;
+      }
+      const auto size = static_cast<std::int64_t>(text->size());
+      if (size > 0 && CursorPos < grid - size - 1) {
+        InsertCells(std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()),
+                    CursorPos);
         DrawRows(RowStart(CursorPos), kToEnd);
       }
       break;
@@ -715,8 +753,43 @@ bool Editor::ScrollClick() {
   return true;
 }
 
+std::string Editor::DesktopText(std::int32_t from, std::int32_t to) const {
+  std::string text, row;
+  const auto endRow = [&] {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    text += platform::Cp437ToUtf8(row);
+    row.clear();
+  };
+  for (std::int32_t pos = from; pos <= to && pos < GridSize(); ++pos) {
+    if (pos > from && pos % LineWidth == 0) {
+      endRow();
+      text += '\n';
+    }
+    const std::uint8_t cell = Cells[static_cast<std::size_t>(pos)];
+    if (cell != 0 && cell != 255) row += static_cast<char>(cell);
+  }
+  endRow();
+  return text;
+}
+
+bool Editor::CopyAll() {
+  Clipboard* clip = ToolkitClipboard();
+  if (!clip || TextLength == 0) return false;
+  clip->CopyText(std::span(Cells).first(TextLength), DesktopText(0, TextLength - 1));
+  return true;
+}
+
+void Editor::ShowOffset() {
+  if (editing_) {
+    CursorPos = VOffset * LineWidth + HOffset;
+    PlaceCursor(CursorPos);
+  }
+  DrawRows(VOffset * LineWidth, kToEnd);
+}
+
 void Editor::Edit() {
   auto& event = Event();
+  editing_ = true;
   FollowLivePointer();
   platform::WaitMs(200);
   PlaceCursor(CursorPos);
@@ -745,6 +818,8 @@ void Editor::Edit() {
         if (!NewLine()) break;
       } else if (code == key::kBackspace) {
         Backspace();
+      } else if (code == key::kCtrlC) {
+        CopyAll();
       } else if (code >= 32 && (!Check || Check->IsValid(Cells, CursorPos, code))) {
         TypeCharacter(code);
       }
@@ -762,6 +837,7 @@ void Editor::Edit() {
     }
   }
   DrawCursor(SchemeColor(scheme::kEditorBkg));
+  editing_ = false;
   if (handBack) {
     // The window gets the click in its next step.
     HandBackClick(clickX, clickY, 1);
@@ -869,9 +945,14 @@ void ComboBox::ChooseFromList() {
          event.PendingCommand != command::kComboChosen) {
     PollMouse();
     if (event.MouseButtons & 2) break;
-    if (!(event.MouseButtons & 1)) continue;
+    const platform::WheelTurn turn = platform::TakeWheel();
+    const int wheelX = turn.x - vp.x1, wheelY = turn.y - vp.y1;
+    if (turn.notches != 0 && DropList->X1 <= wheelX && wheelX <= DropList->X2 &&
+        DropList->Y1 <= wheelY && wheelY <= DropList->Y2)
+      DropList->TurnWheel(turn.notches);
     event.MouseX -= vp.x1;
     event.MouseY -= vp.y1;
+    if (!(event.MouseButtons & 1)) continue;
     event.KeyCode = 0;
     // The drop button toggles: a new press on it closes the list.
     if (SideButton && SideButton->IsHit() && TakeNewPress()) break;

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,10 +54,22 @@ class Clipboard : public Streamable {
   virtual std::span<const std::uint8_t> GetDataBlock() const { return DataBlock; }
   virtual void Clear();
   void Store(ObjectStream& stream) const override;
+  // The text block as it stands; the desktop's clipboard gets desktopUtf8.
+  void CopyText(std::span<const std::uint8_t> block, const std::string& desktopUtf8);
+  // Lines (code page 437) as one text block with blanks between them, and on the desktop's
+  // clipboard one a line.
+  void CopyLines(const std::vector<std::string>& lines);
+  // What inserting takes: the desktop's text when another program put it there since the
+  // last copy (its line ends and tabs as blanks), else the text block. nullopt when the
+  // desktop's text holds a character code page 437 lacks.
+  std::optional<std::string> TextToInsert() const;
 
   std::uint32_t Size = 0;
   std::vector<std::uint8_t> TextBlock;
   std::vector<std::uint8_t> DataBlock;
+
+ private:
+  std::string shared_;  // what the last copy put on the desktop's clipboard
 };
 
 // The application's clipboard, or null.
@@ -112,6 +125,7 @@ class Editor : public Scroller {
   virtual void Edit();
   virtual void DropDown() {}
   virtual bool ClickControls();
+  bool CopyAll() override;
 
   std::int32_t GridSize() const { return static_cast<std::int32_t>(MaxRows) * LineWidth; }
 
@@ -136,8 +150,13 @@ class Editor : public Scroller {
   void ForSideButton(F f) {
     if (SideButton) f(*SideButton);
   }
+  // While the editor is edited, its cursor follows the rows as the scroll arrows move it.
+  void ShowOffset() override;
+  // Cells from..to as UTF-8 rows ended by "\n", without their fill and trailing blanks.
+  std::string DesktopText(std::int32_t from, std::int32_t to) const;
 
  private:
+  bool editing_ = false;
   // How the loaded file was written, so that saving keeps it.
   bool fileUtf8_ = false;
   bool fileCrLf_ = false;

@@ -72,6 +72,9 @@ struct WindowingState {
   Insets ClientInsets;
   // The group whose client area anchored coordinates count from.
   Group* CurrentWindow = nullptr;
+  // The window whose views the mouse wheel and Ctrl+C reach now: none while a menu or a box
+  // lies over the screen.
+  Group* WheelWindow = nullptr;
   platform::ClipView Viewport;
   bool PartialViews = false;
   std::vector<std::uint8_t> SavedUnder;

@@ -1,7 +1,6 @@
 #include "file_list.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "input.h"
 #include "platform/codepage.h"
@@ -16,17 +15,6 @@ namespace {
 
 // path.dat's first line names a folder; far more than any path is never read.
 constexpr std::size_t kMaxPathDatBytes = 4096;
-
-bool IsDirectoryNode(const StringNode& node) {
-  return !node.Text.empty() && node.Text.front() == '<';
-}
-
-// The name as the program shows it, or nothing for a name it could not open again.
-std::optional<std::string> ShownName(const std::string& onDisk) {
-  std::string shown = platform::Utf8ToCp437(onDisk);
-  if (platform::Cp437ToUtf8(shown) != onDisk || shown.size() > kMaxText - 2) return std::nullopt;
-  return shown;
-}
 
 bool EndsWithParent(std::string_view path) {
   return path == ".." || path.ends_with("/..") || path == "../" || path.ends_with("/../");
@@ -45,73 +33,80 @@ FileListBox::FileListBox(int x1, int y1, int x2, int y2, std::uint16_t commandNo
     : ListBox(x1, y1, x2, y2, commandNo, multiSelect, allowDuplicates, barFlags, arrowFlags,
               nullptr),
       Mask(Text255(mask)),
-      Path(Text255(path)) {
+      Path(path) {
   Fill();
 }
 
 void FileListBox::Store(ObjectStream& stream) const {
   ListBox::Store(stream);
-  stream.PutFixedText(Path, kMaxText);
+  stream.PutFixedText(platform::Utf8ToCp437Shown(Path), kMaxText);
   stream.PutFixedText(Mask, kMaxText);
 }
 
 void FileListBox::Fill() {
   SetList(nullptr);
   ResetNodeCounter();
-  const std::string folder = platform::Cp437ToUtf8(Path);
+  entries_.clear();
+  chosen_file_.clear();
   platform::DirEntry entry;
-  std::unique_ptr<StringNode>* tail = &FirstNode;
-  for (bool more = platform::ListFirst(folder + "*.*", platform::attr::kAnyFile, entry); more;
+  for (bool more = platform::ListFirst(Path + "*.*", platform::attr::kAnyFile, entry); more;
        more = platform::ListNext(entry)) {
-    if (entry.attr != platform::attr::kDirectory || entry.name == ".") continue;
-    const auto shown = ShownName(entry.name);
-    if (!shown) continue;
-    *tail = NewNode("<" + *shown + ">", nullptr);
-    tail = &(*tail)->Next;
+    if (entry.attr == platform::attr::kDirectory && entry.name != ".")
+      entries_.push_back({entry.name, platform::Utf8ToCp437Shown(entry.name), true});
   }
-  for (bool more = platform::ListFirst(folder + platform::Cp437ToUtf8(Mask),
-                                       platform::attr::kAnyFile, entry);
+  std::vector<Entry> files;
+  for (bool more =
+           platform::ListFirst(Path + platform::Cp437ToUtf8(Mask), platform::attr::kAnyFile, entry);
        more; more = platform::ListNext(entry)) {
-    if (!(entry.attr & platform::attr::kArchive)) continue;
-    if (const auto shown = ShownName(entry.name)) InsertFile(*shown);
+    if (entry.attr & platform::attr::kArchive)
+      files.push_back({entry.name, platform::Utf8ToCp437Shown(entry.name), false});
   }
+  // By the names as shown, which is the order the user reads.
+  std::stable_sort(files.begin(), files.end(),
+                   [](const Entry& a, const Entry& b) { return a.shown < b.shown; });
+  entries_.insert(entries_.end(), files.begin(), files.end());
+  std::unique_ptr<StringNode> nodes;
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+    nodes = NewNode(it->folder ? "<" + it->shown + ">" : it->shown, std::move(nodes));
+  FirstNode = std::move(nodes);
   TopNode = FirstNode.get();
   Recount();
   UpdateRanges(true);
   ResetNodeCounter();
-}
-
-void FileListBox::InsertFile(std::string_view name) {
-  if (!AllowDuplicates && FirstNode && FirstNode->FindText(name)) return;
-  // After the directories, before the first file that sorts after the name.
-  std::unique_ptr<StringNode>* link = &FirstNode;
-  while (*link && (IsDirectoryNode(**link) || (*link)->Text < name)) link = &(*link)->Next;
-  *link = NewNode(name, std::move(*link));
-  TopNode = FirstNode.get();
-  Recount();
-  UpdateRanges(true);
   if (Event().DrawNow) DrawEntries();
 }
 
+const FileListBox::Entry* FileListBox::EntryOf(const StringNode* node) const {
+  std::size_t n = 0;
+  for (const StringNode* at = FirstNode.get(); at && n < entries_.size(); at = at->Next.get(), ++n)
+    if (at == node) return &entries_[n];
+  return nullptr;
+}
+
 bool FileListBox::EnterOpens(const StringNode& node) {
-  return IsDirectoryNode(node);
+  const Entry* entry = EntryOf(&node);
+  return entry && entry->folder;
 }
 
 void FileListBox::ClickEntry() {
   ListBox::ClickEntry();
+  chosen_file_.clear();
   StringNode* chosen = FirstNode.get();
   while (chosen && !chosen->Marked) chosen = chosen->Next.get();
-  if (!chosen || !IsDirectoryNode(*chosen)) return;
+  const Entry* entry = EntryOf(chosen);
+  if (!entry) return;
+  if (!entry->folder) {
+    chosen_file_ = entry->onDisk;
+    return;
+  }
   Event().ChosenText.clear();
-  const std::string& text = chosen->Text;
-  Open(std::string_view(text).substr(1, text.size() >= 2 ? text.size() - 2 : 0));
+  Open(std::string(entry->onDisk));
 }
 
 void FileListBox::Open(std::string_view directory) {
   if (directory == "..") {
     // Up from the working directory, or from a path that already climbs, means one more "..".
     if (Path.empty() || EndsWithParent(Path)) {
-      if (Path.size() + 3 > kMaxText) return;
       Path += "../";
     } else {
       do {
@@ -119,7 +114,6 @@ void FileListBox::Open(std::string_view directory) {
       } while (!Path.empty() && Path.back() != '/');
     }
   } else {
-    if (Path.size() + directory.size() + 1 > kMaxText) return;
     Path += std::string(directory) + "/";
   }
   const bool drawNow = Event().DrawNow;

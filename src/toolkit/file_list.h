@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "list_box.h"
 
@@ -10,7 +11,10 @@ namespace vdx::toolkit {
 
 // A list of a directory's sub-directories ("<name>", in the directory's order) and then its
 // files matching Mask, sorted by name; choosing a directory walks into it. Invariants: Path
-// is empty (the working directory) or ends with "/"; names are shown in code page 437.
+// is empty (the working directory) or ends with "/", and holds the whole folder as the
+// system spells it; each node has its entry (in node order) with the name on the disk and
+// whether it is a folder, so a file whose name looks like "<X>" stays a file; names are
+// shown in code page 437, a character it lacks as "?", so two names may look alike.
 class FileListBox : public ListBox {
  public:
   FileListBox(int x1, int y1, int x2, int y2, std::uint16_t commandNo, bool multiSelect,
@@ -22,12 +26,23 @@ class FileListBox : public ListBox {
   bool EnterOpens(const StringNode& node) override;
   virtual void Fill();
 
-  std::string Mask;
+  // The name on the disk of the file chosen last; empty when none is (or a folder was).
+  const std::string& ChosenFile() const { return chosen_file_; }
+
+  std::string Mask;  // code page 437
   std::string Path;
 
  private:
-  void InsertFile(std::string_view name);
+  struct Entry {
+    std::string onDisk;
+    std::string shown;
+    bool folder;
+  };
+  const Entry* EntryOf(const StringNode* node) const;
   void Open(std::string_view directory);
+
+  std::vector<Entry> entries_;
+  std::string chosen_file_;
 };
 
 // The graphics driver directory, read from "path.dat"; empty until then.

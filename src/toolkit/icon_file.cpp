@@ -32,6 +32,9 @@ class TextBytes {
     return byte;
   }
 
+  // The bytes the data holds from here on, whatever the end-of-text rule makes of them.
+  std::size_t Left() const { return data_.size() - position_; }
+
   // The characters up to the line end (carriage return, line feed or both), which is
   // consumed; the end of text ends a line too.
   std::string_view ReadLine() {
@@ -76,9 +79,13 @@ class PixelCursor {
 std::optional<IconImage> DecodeIcon(std::span<const std::uint8_t> file) {
   TextBytes text(file);
   if (text.ReadLine() != kIconSignature) return std::nullopt;
+  const std::size_t left = text.Left();
   IconImage image;
   image.size.w = text.Next();
   image.size.h = text.Next();
+  // Two pixels a byte: a size the file has no bytes for is not an icon's.
+  const auto pixels = static_cast<std::size_t>(image.Width() * image.Height());
+  if (left < 2 + (pixels + 1) / 2) return std::nullopt;
   image.pixels.assign(static_cast<std::size_t>(image.Width() * image.Height()), 0);
   PixelCursor cursor(image);
   for (;;) {

@@ -36,8 +36,8 @@ struct IconImage {
 inline constexpr std::size_t kMaxIconFileBytes = kIconSignature.size() + 2 + 2 + 256 * 128;
 
 // Reads the file as the text reader does: the first line must be the signature; W, H and
-// the pixel bytes follow, and from the first byte 26 (or the end of the data) on every byte
-// reads as 26. Nothing when the signature is missing.
+// the pixel bytes follow, and from the first byte 26 on every byte reads as 26. Nothing
+// when the signature is missing or the file is shorter than its W and H ask for.
 std::optional<IconImage> DecodeIcon(std::span<const std::uint8_t> file);
 
 // At most kMaxIconFileBytes are read; nothing when the file cannot be opened or decoded.

@@ -67,8 +67,9 @@ void LoadIcons(std::string_view folder) {
   IconSize size;  // a file that cannot be read keeps the previous icon's size
   platform::DirEntry file;
   const std::string mask = std::string(folder) + "*.ico";
-  for (bool found = platform::ListFirst(mask, platform::attr::kArchive, file); found;
-       found = platform::ListNext(file)) {
+  int count = 0;
+  for (bool found = platform::ListFirst(mask, platform::attr::kArchive, file);
+       found && count < kMaxIconFiles; found = platform::ListNext(file), ++count) {
     ReadIcon(std::string(folder) + file.name, kIconX, kIconY, size);
     Icons().Add(CaptureIcon(UpperCase(file.name), size));
   }

@@ -39,10 +39,13 @@ class IconList {
 // signature.
 bool ReadIcon(const std::filesystem::path& name, int x, int y, IconSize& size);
 
-// Renders every "*.ico" file of the folder ("" the working directory, else ending in "/")
-// on the hidden page and keeps its picture under its upper-cased name, as icon buttons ask
-// for it. A file that cannot be read still gets an entry: the picture of the previous
-// icon's size at the same place.
+// Far more icon files than the program's buttons show; a folder's further ones are not read.
+inline constexpr int kMaxIconFiles = 256;
+
+// Renders the "*.ico" files of the folder ("" the working directory, else ending in "/"),
+// the first kMaxIconFiles the listing gives, on the hidden page and keeps each picture under
+// its upper-cased name, as icon buttons ask for it. A file that cannot be read still gets
+// an entry: the picture of the previous icon's size at the same place.
 void LoadIcons(std::string_view folder = {});
 void FreeIcons();
 // The picture of the most recently loaded icon of exactly that name, or nullptr.

@@ -1,6 +1,7 @@
 #include "input.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/services.h"
 #include "toolkit_state.h"
@@ -49,10 +50,55 @@ void PollMouse() {
   if (m.buttons == 0) Windowing().PressUsed = false;
 }
 
+namespace {
+
+bool Contains(const View& view, int x, int y) {
+  return view.X1 <= x && x <= view.X2 && view.Y1 <= y && y <= view.Y2;
+}
+
+// The innermost view at (x, y) in the group's client coordinates that takes it; one that
+// does not leaves it to the views around it.
+bool OfferIn(Group& group, int x, int y, const std::function<bool(View&)>& take) {
+  const ViewList& children = group.Children();
+  for (int i = children.Count() - 1; i >= 0; --i) {
+    View* child = children.At(i);
+    if (!child->Enabled || !Contains(*child, x, y)) continue;
+    auto* inner = dynamic_cast<Group*>(child);
+    if ((inner && OfferIn(*inner, x, y, take)) || take(*child)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool OfferToViewAt(int screenX, int screenY, const std::function<bool(View&)>& take) {
+  Group* window = Windowing().WheelWindow;
+  if (!window || !Contains(*window, screenX, screenY)) return false;
+  const Insets insets = window->ClientInsets();
+  const int left = window->X1 + insets.left, top = window->Y1 + insets.top;
+  ViewportKept viewport;
+  CommandsKept commands;
+  SetViewport(left, top, window->X2 - insets.right, window->Y2 - insets.bottom);
+  return OfferIn(*window, screenX - left, screenY - top, take);
+}
+
+WheelScope::WheelScope(Group* window) : saved_(Windowing().WheelWindow) {
+  Windowing().WheelWindow = window;
+}
+
+WheelScope::~WheelScope() {
+  Windowing().WheelWindow = saved_;
+}
+
 void PollForInput() {
   PollMouse();
   auto& event = Event();
   auto& w = Windowing();
+  if (!w.InStep) {
+    // Where the pointer was when the wheel turned: it may have moved since the last poll.
+    if (const platform::WheelTurn turn = platform::TakeWheel(); turn.notches != 0)
+      OfferToViewAt(turn.x, turn.y, [&](View& view) { return view.TurnWheel(turn.notches); });
+  }
   if (w.InStep || event.MouseButtons == 0) return;
   if (w.PressUsed && w.UsedPress == w.LastPresses) {
     event.MouseButtons = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "colour_scheme.h"
@@ -8,6 +9,7 @@
 
 namespace vdx::toolkit {
 
+class Group;
 class View;
 
 // Hides the pointer while a routine draws; shows it again with status reading selected.
@@ -25,6 +27,25 @@ void PollMouse();
 // PollMouse for the loops that wait for the next input: a press shows once, a held button
 // after that as none, so a control reports its command once per press.
 void PollForInput();
+// Between input steps, PollForInput also hands the wheel's notches to the innermost view
+// under the pointer that scrolls, in the window WheelWindow names (dropping them without
+// one). A scope names that window for as long as it lives.
+class WheelScope {
+ public:
+  explicit WheelScope(Group* window);
+  ~WheelScope();
+  WheelScope(const WheelScope&) = delete;
+  WheelScope& operator=(const WheelScope&) = delete;
+
+ private:
+  Group* saved_;
+};
+
+// Offers something to the innermost view at a screen point of the window WheelWindow names,
+// then to the views around it, until take accepts; drawing goes to that window's client
+// area. False when none took it.
+bool OfferToViewAt(int screenX, int screenY, const std::function<bool(View&)>& take);
+
 // The control pressed now repeats while the button is held: the held press shows again.
 void RepeatWhileHeld();
 // After PollMouse: true when the held press is one PollForInput has not reported yet; it is

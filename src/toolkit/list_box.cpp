@@ -5,6 +5,7 @@
 
 #include "chain.h"
 #include "draw_helpers.h"
+#include "editor.h"
 #include "input.h"
 #include "platform/graphics_device.h"
 #include "platform/keys.h"
@@ -242,6 +243,21 @@ void ListBox::ScrollTo(int offset) {
   DrawEntries();
 }
 
+bool ListBox::CopyAll() {
+  Clipboard* clip = ToolkitClipboard();
+  if (!clip || !FirstNode) return false;
+  std::vector<std::string> lines;
+  for (const StringNode* node = FirstNode.get(); node; node = node->Next.get())
+    lines.push_back(node->Text);
+  clip->CopyLines(lines);
+  return true;
+}
+
+void ListBox::ShowOffset() {
+  TopNode = NodeAt(VOffset);
+  DrawEntries();
+}
+
 bool ListBox::EnterOpens(const StringNode&) {
   return false;
 }
@@ -290,6 +306,8 @@ void ListBox::KeyboardSelect() {
       }
     } else if (!extended && (code == key::kTab || code == key::kEsc)) {
       leave = true;
+    } else if (!extended && code == key::kCtrlC) {
+      CopyAll();
     }
     if (leave) {
       node = cursor();

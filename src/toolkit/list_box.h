@@ -72,6 +72,8 @@ class ListBox : public Scroller {
   virtual void DrawEntries();
   virtual void DrawEntryText(int x, int y, std::string_view text);
   virtual void ClickEntry();
+  // Every entry, in order.
+  bool CopyAll() override;
   // Keyboard selection ends after Enter unless this says the entry opened something new (the
   // file list's directories).
   virtual bool EnterOpens(const StringNode& node);
@@ -97,6 +99,7 @@ class ListBox : public Scroller {
   // A click on a scroll control scrolls and reports no command; false for a click elsewhere.
   bool ScrollByControl();
   void ScrollTo(int offset);
+  void ShowOffset() override;
 };
 
 }  // namespace vdx::toolkit

@@ -211,6 +211,7 @@ void MenuButton::Track(MenuItem* list) {
   const platform::ClipView vp = Device().CurrentClipView();
   event.KeyCode = 0;
   event.PendingCommand = 0;
+  const WheelScope noWheel(nullptr);
   while (true) {
     PollForInput();
     if (event.MouseButtons != 0) break;

@@ -84,6 +84,7 @@ void MessageBox::Press() {
   windowing.OriginX = windowing.OriginY = 0;
   // The box takes its own input, as long as it runs.
   FollowLivePointer();
+  const WheelScope noWheel(nullptr);
   do {
     PollForInput();
     if ((event.MouseButtons & 1) || KeyIsWaiting()) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/graphics_device.h"
 #include "toolkit_state.h"
 #include "video_palette.h"
 
@@ -20,6 +21,21 @@ void PutWord(PaletteFileBytes& bytes, std::size_t at, std::uint16_t word) {
 
 std::uint16_t GetWord(const PaletteFileBytes& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+// The colours a damaged file would give: an element drawn in a colour the screen lacks, or
+// a screen colour the video hardware cannot show. Unnamed elements and the entries above
+// the screen's colours are carried along as they are.
+bool Damaged(const PaletteFileBytes& bytes, const ColorSchemeTable& names) {
+  constexpr std::size_t kMaxColour = platform::GraphicsDevice::kColors - 1;
+  constexpr std::uint16_t kMaxLevel = 63;
+  for (std::size_t n = 0; n < ColorSchemeTable::kSize; ++n) {
+    if (!names.Name(static_cast<std::uint8_t>(n)).empty() && bytes[n] > kMaxColour) return true;
+  }
+  for (std::size_t word = 0; word < 3 * (kMaxColour + 1u); ++word) {
+    if (GetWord(bytes, kRgbOffset + 2 * word) > kMaxLevel) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -58,6 +74,7 @@ PaletteFileStatus ReadPaletteFile(const std::filesystem::path& path, ColorScheme
   }
   if (read->size() < bytes.size()) return PaletteFileStatus::kTooShort;
   std::copy(read->begin(), read->end(), bytes.begin());
+  if (Damaged(bytes, scheme)) return PaletteFileStatus::kDamaged;
   DecodePaletteFile(bytes, scheme, rgb);
   return PaletteFileStatus::kLoaded;
 }

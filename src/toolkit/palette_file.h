@@ -20,13 +20,14 @@ enum class PaletteFileStatus {
   kMissing,    // no file: the current colours stay, as on a first start
   kTooShort,   // fewer than kPaletteFileSize bytes: the current colours stay
   kReadError,  // opened but not readable: the current colours stay
+  kDamaged,    // a named element's colour above 15 or a screen colour's level above 63
 };
 
 PaletteFileBytes EncodePaletteFile(const ColorSchemeTable& scheme, const RgbPalette& rgb);
 // Replaces the colours of the scheme (its names stay) and the whole RGB table.
 void DecodePaletteFile(const PaletteFileBytes& bytes, ColorSchemeTable& scheme, RgbPalette& rgb);
 
-// Changes scheme and rgb only when the status is kLoaded.
+// Changes scheme and rgb only when the status is kLoaded; the file itself is never changed.
 PaletteFileStatus ReadPaletteFile(const std::filesystem::path& path, ColorSchemeTable& scheme,
                                   RgbPalette& rgb);
 // Writes through a temporary file, so a failed write leaves the previous file intact.

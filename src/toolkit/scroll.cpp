@@ -327,6 +327,20 @@ void Scroller::MeasureInner() {
   Cols = (InX2 - InX1 - 5) / 8 - 1;
 }
 
+bool Scroller::TurnWheel(int notches) {
+  if (!VControl) return false;
+  SpinControl& bar = *VControl;
+  const double target =
+      std::clamp(bar.Value + static_cast<double>(kWheelRows) * notches, bar.MinValue, bar.MaxValue);
+  if (target == bar.Value) return true;
+  PointerHidden hidden;
+  bar.Value = target;
+  bar.Draw();
+  VOffset = static_cast<std::int32_t>(target);
+  ShowOffset();
+  return true;
+}
+
 SpinControl* Scroller::ClickControl() {
   SpinControl* control = nullptr;
   std::int32_t* offset = nullptr;

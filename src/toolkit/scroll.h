@@ -118,7 +118,12 @@ class Scroller : public View {
   void SetUnanchored(bool flag) override;
   void Draw() override;
   void Store(ObjectStream& stream) const override;
+  // Moves the vertical control by kWheelRows a notch, within its range, and shows the rows
+  // there (ShowOffset); false without a vertical control.
+  bool TurnWheel(int notches) override;
   virtual void MakeControls(int hMax, int hStep, int vMax, int vStep);
+
+  static constexpr int kWheelRows = 3;
 
   int InX1, InY1, InX2, InY2;
   std::unique_ptr<SpinControl> VControl;
@@ -131,6 +136,8 @@ class Scroller : public View {
  protected:
   // Rows and Cols from the inner rectangle.
   void MeasureInner();
+  // Shows the rows from VOffset on, after the wheel moved it.
+  virtual void ShowOffset() { Draw(); }
   // Presses the scroll control the pointer is on and takes its value (truncated) as VOffset
   // or HOffset; that control, or null when the pointer is on neither.
   SpinControl* ClickControl();

@@ -541,6 +541,13 @@ void Group::HandleKey(std::uint16_t keyCode) {
     if (IsNavigationKey(keyCode)) ConsumeKey();
     return;
   }
+  if (keyCode == key::kCtrlC) {
+    // What the pointer rests on, as keys have no other place to copy from.
+    const auto& w = Windowing();
+    OfferToViewAt(w.StepX, w.StepY, [](View& view) { return view.CopyAll(); });
+    ConsumeKey();
+    return;
+  }
   if (keyCode == key::kTab) {
     FocusNext();
     event.HitView = nullptr;

@@ -49,6 +49,11 @@ class View : public Streamable {
   virtual void Select();
   virtual void SetTag(std::uint16_t number);
   void Store(ObjectStream& stream) const override;
+  // Scrolls by the mouse wheel's notches (positive: down); false for a view that does not
+  // scroll, whose owner may.
+  virtual bool TurnWheel(int /*notches*/) { return false; }
+  // Puts all its text on the clipboard (Ctrl+C); false for a view without text to copy.
+  virtual bool CopyAll() { return false; }
 
   // Draws when DrawNow is set, with the pointer hidden.
   void DrawIfNow();

@@ -19,6 +19,7 @@
 #include "formula/state.h"
 #include "formula/text.h"
 #include "output/input_conversion.h"
+#include "output/own_files.h"
 #include "platform/services.h"
 #include "plot/plot_view.h"
 #include "toolkit/editor.h"
@@ -129,6 +130,45 @@ TEST_F(FileCommandTest, SavedDataComeBackAfterARestart) {
   // Loading again adds no second history line.
   LoadDataFile(*app, In("KLASSE.DAT"));
   EXPECT_EQ(PageState(), loaded);
+}
+
+// The file commands reach the application's six file operations, which a program of its
+// own may override.
+class RecordingApplication : public MainApplication {
+ public:
+  static std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+  }
+  void SaveData(const std::string& name) override { Calls().push_back("data " + name); }
+  void SavePrinterData(const std::string& name) override { Calls().push_back("codes " + name); }
+  void SaveFunctions(const std::string& name) override { Calls().push_back("functions " + name); }
+};
+
+TEST_F(FileCommandTest, TheSaveCommandsCallTheApplicationsFileOperations) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder);
+  RecordingApplication::Calls().clear();
+  std::string script = "wait 500\nkey Alt+O\nwait 300\n";
+  for (const char* key : {"F5", "F6", "F7"}) {
+    script += std::string("key ") + key + "\nwait 500\nclick 240 170\nwait 200\nkey End\n";
+    for (int n = 0; n < 5; ++n) script += "key Backspace\n";
+    script += "text name\nkey Enter\nwait 200\nkey Alt+O\nwait 500\n";
+  }
+  Install(script);
+  StartOptions options;
+  options.intro = false;
+  options.makeApplication = []() -> std::unique_ptr<MainApplication> {
+    return std::make_unique<RecordingApplication>();
+  };
+  std::string error;
+  app = StartProgram(options, error);
+  ASSERT_NE(app, nullptr) << error;
+  RunProgram(*app);
+  fs::current_path(previous);
+  const std::string name = folder.string() + "/name";
+  EXPECT_EQ(RecordingApplication::Calls(),
+            (std::vector<std::string>{"codes " + name, "functions " + name, "data " + name}));
 }
 
 TEST_F(FileCommandTest, TheStepSwitchesFollowThePageNotTheFile) {
@@ -246,6 +286,22 @@ TEST_F(FileCommandTest, IntegratingAnOptionTwiceKeepsOneLine) {
             "F");
 }
 
+// One code more than a printer code file may hold is refused with the input error box.
+TEST_F(FileCommandTest, IntegratingStopsWhereAPrinterCodeFileEnds) {
+  Start(kCloseBox);
+  app->Codes = std::make_unique<tk::PrinterCodes>();
+  for (int i = 1; i < tk::PrinterCodes::kMaxEntries; ++i)
+    ASSERT_TRUE(app->Codes->Add("C" + std::to_string(i), "#1"));
+  SetFieldText(app->Notebook(), page::kOptions, options::kCodeName, "fett");
+  SetFieldText(app->Notebook(), page::kOptions, options::kCode, "#27,E");
+  Run(options::kIntegrateOption);
+  EXPECT_TRUE(BoxShown());
+  EXPECT_EQ(app->Codes->Lookup("FETT"), "");
+  EXPECT_TRUE(Entries(CodeList()).empty());
+  SavePrinterDataFile(*app, In("codes"));
+  ASSERT_TRUE(output::ReadPrinterCodeFile(In("CODES.PRN")));
+}
+
 TEST_F(FileCommandTest, SavedFunctionsComeBackAfterARestart) {
   Start("");
   formula::DefineFunction("g", "x^2+1");
@@ -307,6 +363,21 @@ TEST_F(NewFunctionTest, ANameWithoutALeadingLetterKeepsTheDialogOpen) {
     EXPECT_FALSE(formula::MathError);
   }
   EXPECT_FALSE(Defined("1g(x)"));
+}
+
+TEST_F(NewFunctionTest, ADefinitionThatCallsItselfThroughAnotherKeepsTheDialogOpen) {
+  Start("wait 300\nkey Enter\n");
+  Type(new_function::kName, "h");
+  Type(new_function::kDefinition, "x");
+  ASSERT_TRUE(PressOk());
+  Type(new_function::kName, "g");
+  Type(new_function::kDefinition, "h(x)+1");
+  ASSERT_TRUE(PressOk());
+  Type(new_function::kName, "h");
+  Type(new_function::kDefinition, "g(x)*2");
+  EXPECT_FALSE(PressOk());
+  EXPECT_FALSE(formula::MathError);
+  EXPECT_EQ(output::EvaluateInput("g(2)", true), formula::Real6(3.0));
 }
 
 TEST_F(NewFunctionTest, AnEmptyDefinitionClosesWithoutDefining) {

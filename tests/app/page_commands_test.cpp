@@ -45,6 +45,14 @@ class PageCommandTest : public ProgramTest {
     return texts;
   }
   plot::PlotView& Plot() { return app->Plot(); }
+  // x^2-4 compiled and chosen on the analysis page; its zeros in the result list.
+  tk::ListBox* ZerosOfXSquaredMinus4() {
+    Set(page::kInput, 105, "x^2-4");
+    Run(202);
+    Set(page::kAnalysis, 147, "X^2-4");
+    Run(154);
+    return FindOnPage<tk::ListBox>(app->Notebook(), page::kAnalysis, 153);
+  }
 };
 
 TEST_F(PageCommandTest, AConfirmedCornerIsCopiedIntoTheCompleteColumns) {
@@ -117,6 +125,47 @@ TEST_F(PageCommandTest, CancellingTheCurveDialogDrawsNothingButKeepsRangesAndHis
   EXPECT_EQ(plot::WhichFunction, 1) << "the dialog starts again with f(x)";
   EXPECT_EQ(app->Notebook().ShownPage(), app->Notebook().FindPage(page::kGraph));
   EXPECT_EQ(History(page::kInput, 105), std::vector<std::string>{"SIN(X)"});
+}
+
+// A system without width or height has no picture: the drawing is refused before anything
+// changes, the picture itself included.
+TEST_F(PageCommandTest, AnEmptyCoordinateSystemIsRefusedAndChangesNothing) {
+  const std::pair<std::uint16_t, std::uint16_t> equal[] = {{106, 108}, {107, 109}};
+  for (const auto& [min, max] : equal) {
+    Start("key Enter\n");
+    Set(page::kInput, 105, "x^2");
+    Run(202);
+    Set(page::kInput, min, "3");
+    Set(page::kInput, max, "6/2");
+    Set(page::kInput, 110, "-5");
+    Run(143);
+    EXPECT_TRUE(ErrorShown()) << min;
+    EXPECT_EQ(Plot().Coords(),
+              (plot::RangeRecord{-10.0, -10.0, 10.0, 10.0, Plot().ScaleX(), Plot().ScaleY()}));
+    EXPECT_EQ(Plot().FormulaCount(), 3) << "not a new picture";
+    plot::RangeRecord marks;
+    Plot().GetMarksRange(marks);
+    EXPECT_EQ(marks.minx, -10.0);
+    EXPECT_EQ(app->Notebook().ShownPage(), app->Notebook().FindPage(page::kInput));
+    ShutdownProgram(std::move(app));
+  }
+}
+
+// A system typed from right to left is ordered, its label and mark ranges with it.
+TEST_F(PageCommandTest, AReversedSystemOrdersItsLabelsAndMarksToo) {
+  Start("wait 200\nkey Alt+O\n");
+  Set(page::kInput, 105, "x");
+  for (const auto& [field, text] :
+       {std::pair{106, "10"}, {108, "-10"}, {116, "10"}, {118, "-10"}, {110, "10"}, {112, "-10"}})
+    Set(page::kInput, static_cast<std::uint16_t>(field), text);
+  Run(142);
+  EXPECT_EQ(Plot().Coords().minx, -10.0);
+  plot::RangeRecord labels, marks;
+  Plot().GetLabelsRange(labels);
+  Plot().GetMarksRange(marks);
+  EXPECT_EQ(labels.minx, -10.0);
+  EXPECT_EQ(labels.maxx, 10.0);
+  EXPECT_EQ(marks.minx, -10.0);
 }
 
 TEST_F(PageCommandTest, AWrongFunctionShowsTheBoxWithoutTheDialog) {
@@ -294,11 +343,7 @@ TEST_F(PageCommandTest, IntegralsFillTheFixedFieldsAndTheSymmetryBoxes) {
 
 TEST_F(PageCommandTest, ListAnalysesReplaceTheListAndRefuseBadSettings) {
   Start("key Enter\n");
-  Set(page::kInput, 105, "x^2-4");
-  Run(202);
-  Set(page::kAnalysis, 147, "X^2-4");
-  auto* list = FindOnPage<tk::ListBox>(app->Notebook(), page::kAnalysis, 153);
-  Run(154);
+  tk::ListBox* list = ZerosOfXSquaredMinus4();
   EXPECT_EQ(list->Count, 2);
   Run(154);
   EXPECT_EQ(list->Count, 2) << "emptied before writing";
@@ -306,6 +351,27 @@ TEST_F(PageCommandTest, ListAnalysesReplaceTheListAndRefuseBadSettings) {
   Run(155);
   EXPECT_TRUE(ErrorShown());
   EXPECT_EQ(list->Count, 2);
+}
+
+// An empty list would read as "no zeros": a scan the analysis refuses is an input error.
+TEST_F(PageCommandTest, ARefusedScanShowsTheBoxAndKeepsTheList) {
+  const struct {
+    const char *from, *step;
+    std::uint16_t command;
+  } cases[] = {{"-10", "0", 154},    {"-10", "-0.1", 156}, {"-10", "1e-7", 157},
+               {"-10", "-0.5", 155}, {"-3e7", "0.1", 158}, {"-3e7", "0.1", 159}};
+  for (const auto& c : cases) {
+    Start("key Enter\n");
+    tk::ListBox* list = ZerosOfXSquaredMinus4();
+    ASSERT_EQ(list->Count, 2);
+    Set(page::kAnalysis, 150, c.from);
+    Set(page::kAnalysis, 152, c.step);
+    Run(c.command);
+    EXPECT_TRUE(ErrorShown()) << c.from << " " << c.step << " " << c.command;
+    EXPECT_EQ(list->Count, 2);
+    EXPECT_EQ(Text(page::kAnalysis, 160), "");
+    ShutdownProgram(std::move(app));
+  }
 }
 
 TEST_F(PageCommandTest, AFunctionANewPictureForgotIsRefusedNotReportedAsFound) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/options_page.h"
 #include "app/page_controls.h"
 #include "app/program_fixture.h"
 #include "formula/text.h"
@@ -156,6 +157,36 @@ TEST_F(PrintGraphTest, APortThatCannotBeOpenedIsReported) {
     EXPECT_FALSE(fs::exists("no"));
     ShutdownProgram(std::move(app));
   }
+}
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A report the printer loses after its port opened: a full disk, a spool command that
+// fails, and one that takes the header but fails the first section; each says so in a box.
+TEST_F(PrintGraphTest, AReportThePrinterLosesIsReported) {
+  const platform::SpoolTarget targets[] = {
+      {"/dev/full", {}},
+      {"", {"false"}},
+      {"", {"sh", "-c", "cat >>taken.txt; test -e once && exit 1; : >once"}}};
+  for (const platform::SpoolTarget& target : targets) {
+    SCOPED_TRACE(target.file + (target.command.empty() ? "" : target.command.back()));
+    Start("wait 300\nkey Alt+O\nwait 300\nkey Alt+O\n");
+    platform::SetSpoolTarget(1, target);
+    formula::Text255 text("x^2-4");
+    app->Plot().AddFunction(text);
+    SetFieldText(app->Notebook(), page::kAnalysis, 147, "X^2-4");
+    SetBoxChecked(app->Notebook(), page::kOptions, options::kFirstSection, true);
+    toolkit::Event().Command = 219;
+    app->HandleCommand();
+    platform::WaitMs(1000);
+    EXPECT_FALSE(platform::KeyWaiting()) << "the box took the second key";
+    ShutdownProgram(std::move(app));
+  }
+  EXPECT_EQ(Contents("taken.txt").substr(0, 37), "Kurvendiskussion der Funktion y=X^2-4");
+  EXPECT_NE(Contents("taken.txt").find("Nullstellen der Funktion"), std::string::npos);
 }
 
 }  // namespace

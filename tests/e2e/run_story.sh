@@ -6,6 +6,8 @@
 # A story is a headless script (key, text, move, click, press, release, wait, shot, quit)
 # with "shot NAME.png" relative to SHOTS. Lines starting with "#:" are checks and settings:
 #   #: args --no-intro            options for the program (default: none, the intro plays)
+#   #: root-only REASON           the story needs root (it plays another user); run by anyone
+#                                 else it is skipped (exit code 77) and says why
 #   #: exit 0                     the expected exit code (default 0)
 #   #: pixel NAME.png X Y RRGGBB  the shot's pixel has that colour
 #   #: not-pixel NAME.png X Y RRGGBB
@@ -33,17 +35,23 @@ CALC=${4:+$(realpath "$4")}
 export PROGRAM CALC TOOLS
 TOOLS=$(cd "$(dirname "$0")" && pwd)
 
-rm -rf "$shots"
-mkdir -p "$shots"
 args=()
 expected_exit=0
 while read -r _ key rest; do
   case $key in
     args) read -ra args <<<"$rest" ;;
     exit) expected_exit=$rest ;;
+    root-only)
+      if [[ $(id -u) != 0 ]]; then
+        echo "story $(basename "$story"): skipped, not run by root: $rest"
+        exit 77
+      fi
+      ;;
   esac
 done < <(grep '^#: ' "$story")
 
+rm -rf "$shots"
+mkdir -p "$shots"
 cp "$story" "$shots/story.txt"
 (cd "$shots" && "$PROGRAM" "${args[@]}" --headless --script story.txt >stdout.txt 2>stderr.txt)
 status=$?
@@ -81,7 +89,7 @@ while read -r line; do
           fail "run: ${line#\#: run-processes }"
       fi
       ;;
-    args | exit) ;;
+    args | exit | root-only) ;;
     *) fail "unknown check: $key" ;;
   esac
 done < <(grep '^#: ' "$story")

@@ -114,12 +114,29 @@ TEST_F(FormulaTest, FamilyConstantsAndUserFunctionsAreRead) {
   EXPECT_EQ(EvalText("G(X)*2", 2).value, 10);
 }
 
-TEST_F(FormulaTest, SelfCallingDefinitionEndsInAnError) {
+// A definition that would call itself, directly or through others, could never be
+// evaluated: it is refused and the table stays as it was.
+TEST_F(FormulaTest, DefinitionsThatCallThemselvesAreRefused) {
   MathError = false;
   DefineFunction("F", "X+1");
-  DefineFunction("F", "F(X)+1");  // compiles: F is known by now
+  DefineFunction("H", "X");
+  DefineFunction("G", "H(X)+1");
+  DefineFunction("K", "G(X)+F(X)");
   ASSERT_FALSE(MathError);
-  EXPECT_TRUE(EvalText("F(2)", 0).error);
+  const struct {
+    const char *name, *text;
+  } cycles[] = {{"F", "F(X)+1"}, {"H", "G(X)*2"}, {"H", "K(X)"}, {"N", "N(X)"}, {"G", "SIN(G(X))"}};
+  for (const auto& c : cycles) {
+    MathError = false;
+    DefineFunction(c.name, c.text);
+    EXPECT_TRUE(MathError) << c.name << "=" << c.text;
+  }
+  EXPECT_EQ(TokenCount, 36) << "no name N";
+  EXPECT_EQ(EvalText("K(2)", 0).value, 6);
+  MathError = false;
+  DefineFunction("H", "F(X)*2");  // a function called twice is no cycle
+  EXPECT_FALSE(MathError);
+  EXPECT_EQ(EvalText("K(2)", 0).value, 10);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "../web_skips.h"
 #include "main/calc_commands.h"
+#include "toolkit/stream.h"
 
 namespace vdx::calc {
 namespace {
@@ -135,6 +136,46 @@ TEST_F(CalcPlot, PicturesHardcopiesAndDataFiles) {
   EXPECT_NE(Contents(laser).substr(0, 7), "\x1B*t300R");
   EXPECT_EQ(Contents(dir / "again.dat"), saved);
   EXPECT_TRUE(PngWritten());
+}
+
+TEST_F(CalcPlot, ALoadedGraphKeepsTheColoursOfItsCurves) {
+  const auto data = dir / "graph.dat";
+  const auto again = dir / "again.dat";
+  ASSERT_EQ(Calc({"plot", "x", "--colour", "12", "--save-data", data.string()}), kOk);
+  ASSERT_EQ(Calc({"plot", "--load-data", data.string(), "--colour", "10", "--save-data",
+                  again.string()}),
+            kOk);
+  const std::string before = Contents(data);
+  const std::string after = Contents(again);
+  ASSERT_EQ(before.size(), after.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+  EXPECT_EQ(differing, 1) << "only the graph colour";
+}
+
+void PutReal6(std::string& bytes, std::size_t at, double value) {
+  const auto real = toolkit::EncodeReal6(value);
+  std::copy(real.begin(), real.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// A data file whose stored y scale is 4000 pixels a unit and whose y offset is far off: the
+// tool draws it, at once, with the scale and offsets its ranges give on the graph page, as
+// the window does. One whose coordinate system spans no area is refused.
+TEST_F(CalcPlot, ALoadedGraphTakesTheScaleItsRangesGive) {
+  const auto data = dir / "graph.dat", steep = dir / "steep.dat", flat = dir / "flat.dat";
+  ASSERT_EQ(Calc({"plot", "x^2-4", "--save-data", data.string()}), kOk);
+  std::string bytes = Contents(data);
+  PutReal6(bytes, 50, 4000.0);
+  PutReal6(bytes, 170, 1e6);
+  std::ofstream(steep, std::ios::binary) << bytes;
+  PutReal6(bytes, 32, -10.0);  // maxx made minx
+  std::ofstream(flat, std::ios::binary) << bytes;
+  EXPECT_EQ(Calc({"plot", "--load-data", flat.string(), "--png", png}), kRejected);
+  ASSERT_EQ(Calc({"plot", "--load-data", data.string(), "--png", png}), kOk);
+  const std::string expected = Contents(png);
+  std::string err;
+  ASSERT_EQ(Calc({"plot", "--load-data", steep.string(), "--png", png}, &err), kOk) << err;
+  EXPECT_TRUE(Contents(png) == expected);
 }
 
 int Word(const std::string& bytes, std::size_t at) {

@@ -48,20 +48,21 @@ TEST(Calc, PrintsTheEnginesTexts) {
 }
 
 TEST(Calc, RejectedInputPrintsTheErrorText) {
-  for (const auto& args :
-       std::vector<std::vector<std::string>>{{"eval", "LN(X)", "0"},
-                                             {"eval", "X", "2X"},
-                                             {"normalize", "X/0"},
-                                             {"derive", "SIN(X"},
-                                             {"eval", "X", "1", "--define", "F=2X"},
-                                             {"eval", "K", "1", "--k", "LN(0)"},
-                                             {"eval", "X", "3000000000"},
-                                             {"eval", "X", "-2147483647"},
-                                             {"eval", "K", "1", "--k", "2^31"},
-                                             {"analyse", "", "--what", "table"},
-                                             {"analyse", "  ", "--what", "zeros"},
-                                             {"analyse", "x", "--what", "zeros", "--to", "2^31"},
-                                             {"report", ""}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"eval", "LN(X)", "0"},
+           {"eval", "X", "2X"},
+           {"normalize", "X/0"},
+           {"derive", "SIN(X"},
+           {"eval", "X", "1", "--define", "F=2X"},
+           {"eval", "X", "1", "--define", "H=X", "--define", "G=H(X)+1", "--define", "H=G(X)*2"},
+           {"eval", "K", "1", "--k", "LN(0)"},
+           {"eval", "X", "3000000000"},
+           {"eval", "X", "-2147483647"},
+           {"eval", "K", "1", "--k", "2^31"},
+           {"analyse", "", "--what", "table"},
+           {"analyse", "  ", "--what", "zeros"},
+           {"analyse", "x", "--what", "zeros", "--to", "2^31"},
+           {"report", ""}}) {
     const CalcRun r = Calc(args);
     EXPECT_EQ(r.code, kRejected) << args[1];
     EXPECT_EQ(r.out, "");

@@ -88,6 +88,24 @@ TEST_F(DataFileTest, FunctionsAndPointsRoundTripToTheSameBytes) {
   EXPECT_EQ(loaded->Curves().FormulaAt(0)->Evaluate(3.0).Value(), 5.0);
 }
 
+// As many functions as can be added, each of about 250 characters with a long derivative,
+// and as many points: the file saved is read again.
+TEST_F(DataFileTest, TheLargestGraphThatCanBeMadeSavesAFileThatLoads) {
+  auto view = View();
+  std::string terms;
+  for (int i = 0; i < 41; ++i) terms += "2*X^2+";
+  for (std::size_t i = 0; i < plot::CurveSet::kMaxFunctions; ++i) {
+    f::Text255 t = terms + std::to_string(i);
+    ASSERT_TRUE(view->AddFunction(t)) << i;
+  }
+  for (std::size_t i = 0; i < plot::PlotView::kMaxPoints; ++i) view->AppendPoint(1.0, 2.0);
+  ASSERT_TRUE(WriteDataFile("LEKTION.DAT", *view));
+  EXPECT_GT(std::filesystem::file_size("LEKTION.DAT"), 5'000'000u);
+  const auto loaded = ReadDataFile("LEKTION.DAT");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(EncodeDataFile(*loaded), EncodeDataFile(*view));
+}
+
 TEST_F(DataFileTest, StoredFormulasLoadEvenWhenTheirTextNoLongerCompiles) {
   f::MathError = false;
   f::DefineFunction("G", "X^3");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace vdx::output {
 namespace {
 
+namespace fs = std::filesystem;
 namespace tk = toolkit;
 
 TEST(CompleteFileName, UpperCasesTheNameOnlyAndSetsTheExtension) {
@@ -133,19 +135,113 @@ TEST_F(DialogTest, TheSearchDialogLeavesTheKeywordOrNothing) {
   EXPECT_EQ(tk::Event().ChosenText, "");
 }
 
-TEST_F(DialogTest, TheFileDialogRefusesWildcardsAndFolders) {
-  for (auto [typed, result] :
-       {std::pair{"test.dat", "dir/test.dat"}, {"*.txt", ""}, {"a?.dat", ""}, {"../x.dat", ""}}) {
-    SCOPED_TRACE(typed);
+TEST_F(DialogTest, TheFileDialogRefusesNamesItCannotTakeAsTheyStandAndStaysOpen) {
+  struct Case {
+    const char* typed;  // code page 437
+    const char* result;
+  };
+  for (const Case& c : {Case{"test.dat", "dir/test.dat"}, Case{"\x8Erger", "dir/\xC3\x84rger"},
+                        Case{"*.txt", ""}, Case{"a?.dat", ""}, Case{"../x.dat", ""},
+                        // typed with a euro sign, which code page 437 lacks
+                        Case{"?uro", ""}, Case{"", ""}, Case{"   ", ""}, Case{".geheim", ""}}) {
+    SCOPED_TRACE(c.typed);
     FileDialog dialog("Daten speichern");
     dialog.BuildContents("dir/", "*.dat");
-    dialog.SetDataOf(10101, std::string(typed));
+    dialog.Open = true;
+    dialog.SetDataOf(10101, std::string(c.typed));
     Press(dialog, tk::command::kOk);
     EXPECT_EQ(tk::Event().Command, 0);
-    tk::DataRecord name;
-    dialog.GetDataOf(10101, name);
-    EXPECT_EQ(std::get<std::string>(name), result);
+    EXPECT_EQ(dialog.Result(), c.result);
+    EXPECT_EQ(dialog.Open, *c.result == '\0');
   }
+}
+
+class FileDialogTest : public DialogTest {
+ protected:
+  // Clicks the list's entry shown as text and hands the dialog the list's command.
+  void Choose(FileDialog& dialog, std::string_view text) {
+    auto* list = dynamic_cast<tk::FileListBox*>(dialog.FindByCommand(1));
+    ASSERT_NE(list, nullptr);
+    int row = 0;
+    for (auto* n = list->FirstNode.get(); n && n->Text != text; n = n->Next.get()) ++row;
+    ASSERT_LT(row, list->Count) << text;
+    tk::Event().MouseButtons = 1;
+    tk::Event().MouseX = list->InX1 + 10;
+    tk::Event().MouseY = list->InY1 + 3 + 10 * row;
+    list->ClickEntry();
+    Press(dialog, 1);
+  }
+  std::string Line(FileDialog& dialog, std::uint16_t command) {
+    tk::DataRecord text;
+    dialog.GetDataOf(command, text);
+    return std::get<std::string>(text);
+  }
+};
+
+// A name chosen from the list is what is on the disk, however code page 437 shows it, and a
+// file named like a folder entry is a file.
+TEST_F(FileDialogTest, AChosenFileIsTakenByItsRealName) {
+  const std::string folder = folder_.string() + "/";
+  for (const char* file : {"<X>.dat", "\xE2\x82\xACuro.dat", "\xE4rger.dat"})
+    std::ofstream(folder + file) << "x";
+  for (auto [shown, onDisk] : {std::pair{"<X>.dat", "<X>.dat"},
+                               {"?uro.dat", "\xE2\x82\xACuro.dat"},
+                               {"?rger.dat", "\xE4rger.dat"}}) {
+    SCOPED_TRACE(shown);
+    FileDialog dialog("Daten laden");
+    dialog.BuildContents(folder, "*.dat");
+    Choose(dialog, shown);
+    EXPECT_EQ(Line(dialog, 10101), shown);
+    Press(dialog, tk::command::kOk);
+    EXPECT_EQ(dialog.Result(), folder + onDisk);
+  }
+  // Typed over, the name is a typed one again.
+  FileDialog dialog("Daten speichern");
+  dialog.BuildContents(folder, "*.dat");
+  dialog.Open = true;
+  Choose(dialog, "?uro.dat");
+  dialog.SetDataOf(10101, std::string("?uro2.dat"));
+  Press(dialog, tk::command::kOk);
+  EXPECT_EQ(dialog.Result(), "");
+  EXPECT_TRUE(dialog.Open);
+}
+
+// Nothing is cut: a long name in a 35-character folder, and a folder nested beyond 255
+// characters, whose end the path line shows.
+TEST_F(FileDialogTest, LongNamesAndFoldersAreKeptWhole) {
+  const std::string name(240, 'n');
+  FileDialog near("Daten speichern");
+  near.BuildContents("/tmp/ein/ordner/von/35/zeichen/lang/", "*.dat");
+  near.SetDataOf(10101, name);
+  Press(near, tk::command::kOk);
+  EXPECT_EQ(near.Result(), "/tmp/ein/ordner/von/35/zeichen/lang/" + name);
+
+  std::string deep = folder_.string() + "/";
+  while (deep.size() < 300) deep += std::string(30, 'o') + "/";
+  deep += "ziel/";
+  fs::create_directories(deep + "unten");
+  FileDialog far("Daten speichern");
+  far.BuildContents(deep, "*.dat");
+  EXPECT_TRUE(Line(far, 4).ends_with("/ziel/"));
+  Choose(far, "<unten>");
+  EXPECT_TRUE(Line(far, 4).ends_with("/ziel/unten/"));
+  EXPECT_EQ(Line(far, 4).size(), 255u);
+  far.SetDataOf(10101, std::string("klasse"));
+  Press(far, tk::command::kOk);
+  EXPECT_EQ(far.Result(), deep + "unten/klasse");
+}
+
+// However the dialog ends without "{O}k" (here: no application runs it, as when the program
+// ends), it chose nothing, whatever the name line holds.
+TEST_F(DialogTest, AFileDialogThatEndsWithoutOkChoosesNothing) {
+  std::ofstream("KLASSE.DAT") << "x";
+  EXPECT_EQ(RunFileDialog("Daten speichern", "*.dat", folder_.string(), "*.dat", FileMode::kSave),
+            "");
+  FileDialog dialog("Daten speichern");
+  dialog.BuildContents("dir/", "*.dat");
+  dialog.SetDataOf(10101, std::string("KLASSE.DAT"));
+  Press(dialog, tk::command::kCancel);
+  EXPECT_EQ(dialog.Result(), "");
 }
 
 TEST_F(DialogTest, APatternTypedInSaveModeListsItsFiles) {

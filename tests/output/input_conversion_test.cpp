@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "formula/state.h"
@@ -46,28 +45,10 @@ TEST_F(InputConversionTest, WithoutEvaluationOnlyTheCompilerJudges) {
   EXPECT_TRUE(MathError);
 }
 
-TEST_F(InputConversionTest, ErrorsAccumulateOverSeveralFields) {
+TEST_F(InputConversionTest, AnEarlierErrorStays) {
   MathError = true;
   EXPECT_EQ(EvaluateInput("2", true), 2.0);  // still read, but the earlier error stays
   EXPECT_TRUE(MathError);
-
-  const std::map<int, formula::Text255> fields = {
-      {106, "-5"}, {107, "2X"}, {108, "5"}, {109, "2*PI"}, {110, "0.5"}};
-  auto text = [&](int id) { return fields.at(id); };
-  MathError = false;
-  const plot::RangeRecord r = ReadRange(text, 106, 4);
-  EXPECT_TRUE(MathError);  // 107 failed; the fields after it are read all the same
-  EXPECT_EQ(r.minx, -5.0);
-  EXPECT_EQ(r.maxx, 5.0);
-  EXPECT_NEAR(r.maxy.Value(), 6.2831853071766, 1e-9);
-  EXPECT_EQ(r.stepx, 1.0);  // not read: the start value
-  EXPECT_EQ(r.stepy, 1.0);
-
-  MathError = false;
-  const plot::RangeRecord steps = ReadRange(text, 108, 3);
-  EXPECT_FALSE(MathError);
-  EXPECT_EQ(steps.maxx, 0.5);
-  EXPECT_EQ(steps.maxy, 1.0);
 }
 
 TEST_F(InputConversionTest, AnalysisSettingsNeedAFunction) {

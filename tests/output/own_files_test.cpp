@@ -113,6 +113,19 @@ TEST_F(OwnFilesTest, PrinterCodeFileLayout) {
   EXPECT_FALSE(DecodePrinterCodeFile(foreign));
 }
 
+TEST_F(OwnFilesTest, APrinterCodeFileOfAsManyCodesAsCanBeAddedLoads) {
+  toolkit::PrinterCodes codes;
+  int added = 0;
+  while (added <= toolkit::PrinterCodes::kMaxEntries &&
+         codes.Add("C" + std::to_string(added), "#1"))
+    ++added;
+  EXPECT_EQ(added, toolkit::PrinterCodes::kMaxEntries - 1);  // and the empty end
+  const auto bytes = EncodePrinterCodeFile(codes);
+  const auto loaded = DecodePrinterCodeFile(bytes);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(EncodePrinterCodeFile(*loaded), bytes);
+}
+
 TEST_F(OwnFilesTest, FilesOnDisk) {
   const auto dir = std::filesystem::temp_directory_path() / "vdx_own_files_test";
   std::filesystem::create_directories(dir);

@@ -48,8 +48,10 @@ TEST_F(WriteAnalysisTest, TheResultListGetsTheLinesAndLosesItsOldEntries) {
 TEST_F(WriteAnalysisTest, APrintedSectionIsOneJobBegunWithItsCodes) {
   toolkit::PrinterCodes codes;
   codes.Add("RESET", "#27,E");
-  ASSERT_TRUE(WriteAnalysisToPrinter(curves, Table(0, 1, 0.5), "f(x)  =X^2", "reset", &codes));
-  ASSERT_TRUE(WriteAnalysisToPrinter(curves, Table(0, 0, 0.5), "f(x)  =X^2", "", &codes));
+  ASSERT_EQ(WriteAnalysisToPrinter(curves, Table(0, 1, 0.5), "f(x)  =X^2", "reset", &codes),
+            SectionPrint::Printed);
+  ASSERT_EQ(WriteAnalysisToPrinter(curves, Table(0, 0, 0.5), "f(x)  =X^2", "", &codes),
+            SectionPrint::Printed);
   const std::string spooled = Contents("LPT1.PRN");
   const std::string first =
       "\x1B"
@@ -62,11 +64,13 @@ TEST_F(WriteAnalysisTest, APrintedSectionIsOneJobBegunWithItsCodes) {
 }
 
 TEST_F(WriteAnalysisTest, RefusedRequestsAndMissingPortsPrintNothing) {
-  EXPECT_FALSE(WriteAnalysisToPrinter(curves, Table(0, 3e7, 1), "f(x)  =X^2", "", nullptr));
+  EXPECT_EQ(WriteAnalysisToPrinter(curves, Table(0, 3e7, 1), "f(x)  =X^2", "", nullptr),
+            SectionPrint::Refused);
   EXPECT_TRUE(formula::MathError);
   PrinterPort() = "COM1";
   formula::MathError = false;
-  EXPECT_FALSE(WriteAnalysisToPrinter(curves, Table(0, 1, 0.5), "f(x)  =X^2", "", nullptr));
+  EXPECT_EQ(WriteAnalysisToPrinter(curves, Table(0, 1, 0.5), "f(x)  =X^2", "", nullptr),
+            SectionPrint::PrinterFailed);
   EXPECT_FALSE(fs::exists("LPT1.PRN"));
 }
 

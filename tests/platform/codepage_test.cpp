@@ -20,6 +20,16 @@ TEST(Codepage, UnknownAndMalformedInputIsDropped) {
   EXPECT_EQ(Utf8ToCp437("a€b"), "ab");
   EXPECT_EQ(Utf8ToCp437("a\xC3"), "a");
   EXPECT_EQ(Utf8ToCp437("\xFF\x80z"), "z");
+  // Shown or typed, each lost character and each malformed byte leaves a mark.
+  EXPECT_EQ(Utf8ToCp437Shown("\xE2\x82\xACuro \xC3\xA4"), "?uro \x84");
+  EXPECT_EQ(Utf8ToCp437Shown("a\xC3"), "a?");
+  EXPECT_EQ(Utf8ToCp437Shown("\xFF\x80z"), "??z");
+  // ... or refused where nothing may be lost.
+  for (const char* lossy : {"a€b", "a\xC3", "\xFF\x80z"})
+    EXPECT_EQ(Utf8ToCp437Exactly(lossy), std::nullopt);
+  EXPECT_EQ(Utf8ToCp437Exactly("Maß ±1"),
+            "Ma\xE1 \xF1"
+            "1");
 }
 
 TEST(Codepage, Utf8TextNeedsWellFormedNonAsciiCharacters) {

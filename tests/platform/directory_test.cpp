@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/services.h"
@@ -92,6 +95,29 @@ TEST_F(ListingTest, WorkingDirectoryAndNoDrives) {
     EXPECT_FALSE(SelectDrive(letter));
     EXPECT_FALSE(DriveDirectory(letter, dir));
   }
+}
+
+// A removed working folder has no name; the home folder is where files can go instead.
+TEST_F(ListingTest, ARemovedWorkingFolderHasNoNameAndTheHomeFolderIsFound) {
+  ASSERT_TRUE(ChangeDirectory("sub"));
+  fs::remove_all(root_ / "sub");
+  EXPECT_EQ(WorkingDirectory(), "");
+  const char* kept = std::getenv("HOME");
+  const std::optional<std::string> previous =
+      kept ? std::optional<std::string>(kept) : std::nullopt;
+  ::setenv("HOME", root_.c_str(), 1);
+  EXPECT_EQ(HomeDirectory(), root_.string());
+  // A home that is no absolute folder is not taken: the account's is.
+  for (const char* home : {"sub", "", "/missing/folder"}) {
+    ::setenv("HOME", home, 1);
+    EXPECT_NE(HomeDirectory(), home);
+  }
+  if (previous) {
+    ::setenv("HOME", previous->c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  ASSERT_TRUE(ChangeDirectory(root_.string()));
 }
 
 }  // namespace

@@ -54,6 +54,31 @@ TEST_F(Files, ReplaceAndReadBack) {
   EXPECT_EQ(Names(), (std::set<std::string>{"data.bin", "sub"}));
 }
 
+// The kernel follows at most 40 links; a longer chain, or a loop, is refused whole rather
+// than its last link replaced by a file.
+TEST_F(Files, ALinkChainTooLongToFollowIsRefusedAndStays) {
+  const fs::path file = root / "data.bin";
+  ASSERT_TRUE(ReplaceFile(file.string(), first));
+  std::string next = "data.bin";
+  for (int n = 1; n <= 41; ++n) {
+    const std::string link = "link" + std::to_string(n);
+    fs::create_symlink(next, root / link);
+    next = link;
+  }
+  ASSERT_TRUE(ReplaceFile((root / "link40").string(), second));
+  EXPECT_EQ(ReadFileBytes(file.string(), 100), second);
+  EXPECT_FALSE(ReplaceFile((root / "link41").string(), first));
+  fs::create_symlink("loop_b", root / "loop_a");
+  fs::create_symlink("loop_a", root / "loop_b");
+  EXPECT_FALSE(ReplaceFile((root / "loop_a").string(), first));
+  EXPECT_EQ(ReadFileBytes(file.string(), 100), second);
+  for (const auto& entry : fs::directory_iterator(root)) {
+    if (entry.path() == file) continue;
+    EXPECT_TRUE(fs::is_symlink(entry.symlink_status())) << entry.path();
+  }
+  EXPECT_EQ(Names().size(), 44u);
+}
+
 TEST_F(Files, ASaveKeepsTheModeAndLeavesOtherFilesAlone) {
   const fs::path file = root / "data.bin";
   ASSERT_TRUE(ReplaceFile(file.string(), first));
@@ -70,7 +95,8 @@ TEST_F(Files, ASaveKeepsTheModeAndLeavesOtherFilesAlone) {
   EXPECT_EQ(Mode(root / "new.bin"), 0640u);
 }
 
-// A save that runs out of room, directly and through a link.
+// A save that runs out of room, directly and through a link; the file-size limit's signal
+// does not end the program half-way.
 TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
   VDX_NEEDS_FILE_SIZE_LIMIT();
   const fs::path file = root / "data.bin";
@@ -84,6 +110,33 @@ TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_TRUE(fs::is_symlink(root / "link.bin"));
     EXPECT_EQ(Names(), (std::set<std::string>{"data.bin", "link.bin"})) << path;
   }
+}
+
+// The user's own read-only file and, in a folder everybody may write, another user's file
+// stay as they are; a file the user may write is replaced there.
+TEST_F(Files, AFileTheUserMayNotWriteIsRefused) {
+  const bool asRoot = geteuid() == 0;
+  for (const char* name : {"own.bin", "other.bin", "writable.bin"})
+    ASSERT_TRUE(ReplaceFile((root / name).string(), first));
+  ::chmod((root / "own.bin").c_str(), 0444);
+  ::chmod(root.c_str(), 0777);
+  if (asRoot) {
+    for (const char* name : {"own.bin", "writable.bin"})
+      ASSERT_EQ(::chown((root / name).c_str(), kNobody, kNobody), 0);
+  }
+  const auto saved = [&](const char* name) {
+    return AsOrdinaryUser([&] { return ReplaceFile((root / name).string(), second); });
+  };
+  EXPECT_EQ(saved("own.bin"), false);
+  EXPECT_EQ(ReadFileBytes((root / "own.bin").string(), 100), first);
+  EXPECT_EQ(Mode(root / "own.bin"), 0444u);
+  if (asRoot) {
+    EXPECT_EQ(saved("other.bin"), false);
+    EXPECT_EQ(ReadFileBytes((root / "other.bin").string(), 100), first);
+  }
+  EXPECT_EQ(saved("writable.bin"), true);
+  EXPECT_EQ(ReadFileBytes((root / "writable.bin").string(), 100), second);
+  EXPECT_EQ(Names(), (std::set<std::string>{"own.bin", "other.bin", "writable.bin"}));
 }
 
 TEST_F(Files, TheStartOfAFile) {

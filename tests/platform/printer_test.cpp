@@ -11,6 +11,7 @@
 #include "../web_skips.h"
 #include "pdf_tools.h"
 #include "platform/directory.h"
+#include "platform/files.h"
 #include "platform/services.h"
 #include "temp_folder.h"
 
@@ -91,6 +92,31 @@ TEST_F(PrinterTest, ACommandThatEndsEarlyFailsTheJobAndLeavesTheProgramRunning) 
   bool written = true;
   for (int i = 0; i < 8 && written; ++i) written = job.Write(page);
   EXPECT_FALSE(written && job.Close());
+}
+
+// The job fails instead of the program ending; a spool command, though, gets the default
+// handling of the signal back, as any program started from a shell has it.
+TEST_F(PrinterTest, TheFileSizeLimitFailsAJobAndIsTheCommandsOwnAgain) {
+  for (const SpoolTarget& target :
+       {SpoolTarget{"LPT1.PRN", {}}, SpoolTarget{"LPT1", {}, nullptr, true}}) {
+    SetSpoolTarget(1, target);
+    const auto printed = SavedWithTinyFileLimit([] {
+      PrinterJob job;
+      return job.Open("LPT1") && job.Write(std::string(4096, 'x')) && job.Close();
+    });
+    EXPECT_EQ(printed, false) << target.file << (target.pdf ? " as PDF" : "");
+    PrinterJob job;  // the same job without the limit prints
+    EXPECT_TRUE(job.Open("LPT1") && job.Write(std::string(4096, 'x')) && job.Close());
+  }
+  IgnoreFileSizeSignal();  // as after the program's first save
+  SetSpoolTarget(1, SpoolTarget{"", {"sh", "-c", "grep SigIgn /proc/self/status >ignored.txt"}});
+  PrinterJob job;
+  ASSERT_TRUE(job.Open("LPT1"));
+  ASSERT_TRUE(job.Close());
+  const std::string line = Contents("ignored.txt");
+  ASSERT_EQ(line.substr(0, 7), "SigIgn:");
+  const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u);
 }
 
 // A spool file that is a pipe nobody reads would make the job wait for ever; the alarm ends

@@ -66,11 +66,12 @@ class ScriptTest : public DeviceTest {
 };
 
 TEST_F(ScriptTest, ScriptedKeysArriveAsBiosCodes) {
-  Run("text äöüß a\nkey Alt+O\nkey Shift+Tab\nkey F1\nkey Ctrl+F1\nkey Alt+1\nkey Enter\n"
+  Run("text äöüß a€\nkey Alt+O\nkey Shift+Tab\nkey F1\nkey Ctrl+F1\nkey Alt+1\nkey Enter\n"
       "key Esc\nkey Alt+X\nkey F10\nkey Del\nkey Alt+0\n");
   const std::vector<KeyBytes> expected = {
-      {132, 0}, {148, 0}, {129, 0}, {225, 0}, {' ', 0}, {'a', 0}, {0, 24}, {0, 15}, {0, 59},
-      {0, 94},  {0, 120}, {13, 0},  {27, 0},  {0, 45},  {0, 68},  {0, 83}, {0, 129}};
+      // A character code page 437 lacks is typed as "?", so the user sees it was not taken.
+      {132, 0}, {148, 0}, {129, 0}, {225, 0}, {' ', 0}, {'a', 0}, {'?', 0}, {0, 24}, {0, 15},
+      {0, 59},  {0, 94},  {0, 120}, {13, 0},  {27, 0},  {0, 45},  {0, 68},  {0, 83}, {0, 129}};
   EXPECT_EQ(ReadAllKeys(), expected);
 }
 
@@ -224,6 +225,22 @@ TEST_F(ScriptTest, WaitAdvancesTheVirtualClockAtOnce) {
   WaitMs(5000);
   EXPECT_EQ(NowMs() - start, 5000u);
   EXPECT_FALSE(QuitRequested());
+}
+
+// Notches add up until taken, where the pointer was at the last of them; a wheel spun while
+// nothing reads it keeps a few.
+TEST_F(ScriptTest, WheelNotchesAddUpWithThePointerOfTheLast) {
+  HeadlessBackend& backend =
+      Run("wheel 10 20 2\nwheel 30 40 -5\nwheel 1 2\nwait 100\nwheel 5 5 100\nwait 100\n");
+  EXPECT_EQ(backend.Errors().size(), 1u) << "a wheel line without notches";
+  WaitMs(50);
+  const WheelTurn turn = TakeWheel();
+  EXPECT_EQ(turn.notches, -3);
+  EXPECT_EQ(turn.x, 30);
+  EXPECT_EQ(turn.y, 40);
+  EXPECT_EQ(TakeWheel().notches, 0);
+  WaitMs(150);
+  EXPECT_EQ(TakeWheel().notches, 16);
 }
 
 TEST_F(ScriptTest, ScriptEndRequestsQuitAndUnknownLinesAreReported) {

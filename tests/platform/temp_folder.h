@@ -22,20 +22,43 @@ inline std::filesystem::path UniqueFolder(const std::string& stem) {
          (stem + "_" + (info ? info->name() : "x") + "_" + std::to_string(getpid()));
 }
 
-// What save returns in a child process whose files may not grow beyond a few bytes, as on
-// a full disk; nullopt when the child did not end normally.
-inline std::optional<bool> SavedWithTinyFileLimit(const std::function<bool()>& save) {
+// What run returns in a child process after prepare; nullopt when the child did not end
+// normally (a signal killed it, or prepare failed).
+inline std::optional<bool> InChild(const std::function<bool()>& prepare,
+                                   const std::function<bool()>& run) {
   const pid_t child = fork();
   if (child < 0) return std::nullopt;
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails instead
-    const rlimit limit{16, 16};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    _exit(save() ? 1 : 0);
+    if (!prepare()) _exit(2);
+    _exit(run() ? 1 : 0);
   }
   int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return std::nullopt;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    return std::nullopt;
   return WEXITSTATUS(status) == 1;
+}
+
+// What save returns in a child process whose files may not grow beyond a few bytes, as on
+// a full disk, with the default handling of SIGXFSZ (which ends a process that writes
+// beyond the limit); nullopt when the child did not end normally.
+inline std::optional<bool> SavedWithTinyFileLimit(const std::function<bool()>& save) {
+  return InChild(
+      [] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{16, 16};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+      },
+      save);
+}
+
+// The user "nobody", whom tests that run as root take for an ordinary user.
+inline constexpr uid_t kNobody = 65534;
+
+// What run returns in a child process of an ordinary user: nobody when the tests run as
+// root, else the tests' own user.
+inline std::optional<bool> AsOrdinaryUser(const std::function<bool()>& run) {
+  return InChild([] { return geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0); },
+                 run);
 }
 
 // The reader of a FIFO that takes one byte and goes away, as a printer switched off in the

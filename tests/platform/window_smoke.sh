@@ -10,21 +10,7 @@ probe=$1
 program=${2:+$(realpath "$2")}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb/xdotool"; exit 77; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-probe_pid=""
-cleanup() {
-  [[ -n $probe_pid ]] && kill "$probe_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-export LANG=C.UTF-8
+source "$(dirname "$0")/xvfb_session.sh" 1600x1200
 
 scale=2
 "$probe" --scale $scale >"$work/log" 2>"$work/err" &
@@ -84,14 +70,7 @@ echo "idle CPU: $((percent / 100)).$(printf %02d $((percent % 100))) % of a core
 if (( percent >= 200 )); then echo "idle wait uses too much CPU"; status=1; fi
 [[ -z $program ]] && exit $status
 
-# The window program at scale 1, so window pixels are picture pixels. Under the sanitizers
-# its leak check is off: SDL unloads the X11 and D-Bus libraries it loaded, and what they
-# keep at exit can no longer be named; the headless runs check the program's own memory.
-(cd "$work" && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-  exec "$program" --no-intro --scale 1 >"$work/program.log" 2>&1) &
-probe_pid=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$probe_pid" | head -1)
-xdotool windowfocus --sync "$wid"
+start_program "$program"
 sleep 1
 xdotool mousemove --window "$wid" 300 92 click 1
 sleep 0.5
@@ -104,23 +83,12 @@ for k in Tab alt+r alt+o; do
   xdotool key "$k"
 done
 sleep 1.5
-import -window "$wid" "$work/graph.png" 2>/dev/null || true
-pixel=$(convert "$work/graph.png" -format '%[hex:p{318,322}]' info: 2>/dev/null || true)
-if [[ $pixel != "FFFF55" ]]; then
-  echo "the vertex of x^2-4 is '$pixel', not yellow"; status=1
-  cp "$work/graph.png" "${TMPDIR:-/tmp}/vorlandix-smoke.png" 2>/dev/null &&
-    echo "window: ${TMPDIR:-/tmp}/vorlandix-smoke.png"
-fi
+vertex_is_yellow x^2-4 vorlandix-smoke || status=1
 before=$(ticks)
 sleep 2
 after=$(ticks)
 percent=$(( (after - before) * 100 * 100 / (hz * 2) ))
 echo "program idle CPU: $((percent / 100)).$(printf %02d $((percent % 100))) % of a core"
 if (( percent >= 200 )); then echo "the idle program uses too much CPU"; status=1; fi
-xdotool mousemove --window "$wid" 630 8 click 1
-code=0
-timeout 10 tail --pid="$probe_pid" -f /dev/null || { echo "the close box did not end the program"; status=1; }
-wait "$probe_pid" || code=$?
-probe_pid=""
-if (( code != 0 )); then echo "the program ended with $code"; cat "$work/program.log"; status=1; fi
+close_program || status=1
 exit $status

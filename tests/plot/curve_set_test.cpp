@@ -31,7 +31,7 @@ TEST_F(CurveSetTest, AddsAFunctionWithBothDerivatives) {
   EXPECT_FALSE(MathError);
 }
 
-TEST_F(CurveSetTest, ReAddingATextOnlyRecoloursIt) {
+TEST_F(CurveSetTest, ReAddingATextChangesNothing) {
   Add("X^2");
   Add("SIN(X)");
   curves.SetGraphColour(17);
@@ -41,7 +41,7 @@ TEST_F(CurveSetTest, ReAddingATextOnlyRecoloursIt) {
   EXPECT_TRUE(curves.AddFunction(again));
   EXPECT_FALSE(MathError);
   EXPECT_EQ(curves.FormulaCount(), 6);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(curves.FormulaAt(i)->Colour, i < 3 ? 1 : 14) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(curves.FormulaAt(i)->Colour, 14) << i;
 }
 
 TEST_F(CurveSetTest, EnclosingParenthesesAreStripped) {

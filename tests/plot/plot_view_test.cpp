@@ -76,7 +76,7 @@ class PlotViewTest : public toolkit::UiTest {
   void Draw(const std::string& text, int selector = 1) {
     Text255 t = text;
     ASSERT_TRUE(plot->AddFunction(t)) << text;
-    plot->DrawFunction(t, selector);
+    plot->DrawInGraphColour(t, selector);
   }
 
   static RangeRecord Range(double minx, double miny, double maxx, double maxy, double sx = 1,
@@ -189,11 +189,16 @@ TEST_F(PlotViewTest, MarksAndLabelsInvalidateThePictureOnlyWhenChanged) {
   plot->Draw();
   EXPECT_EQ(At(plot->ScreenX(1.0), 199), 0);
   EXPECT_EQ(At(plot->ScreenX(2.0), 199), kMarks);
-  plot->SetLabelsRange(Range(10, 10, -10, -10, 2, 2));  // not ordered
+  const int axis = CountInView(kMarks, 11, 205, 599, 215);
+  plot->SetLabelsRange(Range(10, 10, -10, -10, 2, 2));  // ordered, so that they show
   RangeRecord labels;
   plot->GetLabelsRange(labels);
-  EXPECT_EQ(labels.minx, Real6(10.0));
+  EXPECT_EQ(labels.minx, Real6(-10.0));
+  EXPECT_EQ(labels.maxy, Real6(10.0));
   EXPECT_FALSE(plot->PictureValid());
+  plot->ToggleLabels();
+  plot->Draw();
+  EXPECT_GT(CountInView(kMarks, 11, 205, 599, 215), axis + 50);
 }
 
 TEST(PlotLabels, CutAfterTheSecondDecimal) {
@@ -311,7 +316,9 @@ TEST_F(PlotViewTest, FamilyRunsThatNeverEndByTheirRangeStillEnd) {
   EXPECT_TRUE(Near(2.5, 5.0, kCurve, 1));
 }
 
+// Unconnected points, so that the work counts the evaluations alone.
 TEST_F(PlotViewTest, ASweepTakesAFewStepsPerPixelColumnWhateverTheStep) {
+  plot->SetConnectPoints(false);
   plot->ToggleOptimalStep();
   plot->SetDrawRange(Range(-10, -10, 10, 10, 1e-9));
   plot->ResetWork();
@@ -323,6 +330,7 @@ TEST_F(PlotViewTest, ASweepTakesAFewStepsPerPixelColumnWhateverTheStep) {
 }
 
 TEST_F(PlotViewTest, TheWorkCountsTheBodiesOfTheUserFunctionsACurveCalls) {
+  plot->SetConnectPoints(false);
   plot->ResetWork();
   Draw("X");
   const auto plain = plot->Work();
@@ -331,6 +339,22 @@ TEST_F(PlotViewTest, TheWorkCountsTheBodiesOfTheUserFunctionsACurveCalls) {
   plot->ResetWork();
   Draw("G(X)");
   EXPECT_GE(plot->Work(), 8 * plain);
+}
+
+// A steep curve draws far more pixels than it takes evaluations: every pixel of its lines
+// counts, so that a family of them ends within the budget's time.
+TEST_F(PlotViewTest, TheWorkCountsThePixelsOfTheLines) {
+  plot->ResetWork();
+  Draw("9*SIN(300*X)");
+  EXPECT_GE(plot->Work(), CountInView(kCurve, 10, 10, 600, 400));
+  EXPECT_GT(CountInView(kCurve, 10, 10, 600, 400), 50000);
+  plot->ToggleFamiliesOff();
+  plot->SetFamilyRange(1, 1.0, 1e6, 1.0);
+  plot->NewPicture();
+  plot->Draw();
+  Draw("9*SIN(300*X)+0*K");
+  EXPECT_TRUE(plot->WorkExhausted());
+  EXPECT_LE(plot->Work(), PlotView::kWorkBudget);
 }
 
 TEST_F(PlotViewTest, AWholeFamilyIsDrawnWithinTheBudgetAndALargerOneSaysSo) {
@@ -362,19 +386,24 @@ TEST_F(PlotViewTest, AFormulaWithoutConstantsIsDrawnOnceWithFamiliesOn) {
   EXPECT_EQ(CountInView(1, 11, 11, 599, 399), 0);
 }
 
-TEST_F(PlotViewTest, ReAddingOnlyChangesTheColour) {
-  Draw("X^2");
-  EXPECT_TRUE(Near(2, 4, kCurve, 1));
+// Each curve keeps the colour it was drawn in through a full repaint; adding its text
+// again changes no colour.
+TEST_F(PlotViewTest, CurvesOfOneFunctionKeepTheirOwnColours) {
+  Draw("X^2/4", 1);
   plot->SetGraphColour(12 + 16);
-  Text255 again = "(X^2)";
-  ASSERT_TRUE(plot->AddFunction(again));
-  EXPECT_EQ(again, "X^2");
+  Draw("(X^2/4)", 2);
+  plot->SetGraphColour(10);
+  Draw("X^2/4", 3);
   EXPECT_EQ(plot->FormulaCount(), 3);
-  for (const auto& f : plot->Curves().Formulas()) EXPECT_EQ(f->Colour, 12);
+  plot->SetGraphColour(9);
+  Text255 again = "X^2/4";
+  ASSERT_TRUE(plot->AddFunction(again));
   plot->SetCoordinates(Range(-10, -10, 10, 11));
   Repaint();
-  EXPECT_TRUE(Near(2, 4, 12));
-  EXPECT_EQ(CountInView(kCurve, 11, 11, 599, 399), 0);
+  EXPECT_TRUE(Near(4, 4, kCurve));
+  EXPECT_TRUE(Near(4, 2, 12));
+  EXPECT_TRUE(Near(4, 0.5, 10));
+  EXPECT_EQ(CountInView(9, 11, 11, 599, 399), 0);
 }
 
 TEST_F(PlotViewTest, UserPointsAreJoinedInListOrder) {
@@ -450,6 +479,22 @@ TEST_F(ZoomTest, ARightClickAtEitherStageChangesNothing) {
     EXPECT_EQ(r.minx, Real6(-10.0));
     EXPECT_EQ(r.maxy, Real6(10.0));
     EXPECT_EQ(ViewPixels(), before) << "the display and the lines are gone again";
+  }
+}
+
+// Two clicks on one pixel span no rectangle: the system and the drawing range stay.
+TEST_F(ZoomTest, ARectangleWithoutWidthOrHeightChangesNothing) {
+  const std::string a = Screen(100, 300);
+  for (const std::string& b : {a, Screen(400, 300), Screen(100, 120)}) {
+    RunScript("press " + a + "\nwait 300\nmove " + b + "\nrelease\nwait 300\nclick " + b +
+              "\nwait 300\n");
+    EXPECT_EQ(app->Commands(), std::vector<std::uint16_t>{PlotView::kCommand}) << "zoomed";
+    app->seen.clear();
+    EXPECT_EQ(Coordinates().minx, Real6(-10.0)) << b;
+    EXPECT_EQ(Coordinates().maxy, Real6(10.0)) << b;
+    EXPECT_EQ(plot->DrawRange().minx, Real6(-10.0)) << b;
+    EXPECT_EQ(plot->DrawRange().maxx, Real6(10.0)) << b;
+    EXPECT_EQ(plot->DrawRange().miny, Real6(-10.0)) << b;
   }
 }
 
@@ -563,16 +608,38 @@ TEST_F(PlotStreamTest, HostileDrawingFieldsDrawWithinTheWorkBudget) {
   }
 }
 
-TEST_F(PlotStreamTest, CountsNoUserCouldMakeAreRefused) {
-  for (int i = 0; i <= 1000; ++i) {
+// What can be added can be stored and read again: the function and the point beyond the
+// limits are refused as an input error, and a stream claiming one more is not ours.
+TEST_F(PlotStreamTest, AddingStopsWhereReadingDoes) {
+  for (std::size_t i = 0; i < CurveSet::kMaxFunctions; ++i) {
     Text255 t = "X+" + std::to_string(i);
     ASSERT_TRUE(plot->AddFunction(t));
   }
-  toolkit::ObjectStream in(Stored().Bytes());
-  EXPECT_EQ(toolkit::ReadObjectAs<PlotView>(in), nullptr);
-  plot->NewPicture();
-  for (int i = 0; i <= 10000; ++i) plot->AppendPoint(i, 1.0);
-  toolkit::ObjectStream points(Stored().Bytes());
+  for (std::size_t i = 0; i < PlotView::kMaxPoints; ++i)
+    plot->AppendPoint(Real6(static_cast<double>(i)), 1.0);
+  const auto full = Stored().Bytes();
+  Text255 more = "X+1000";
+  EXPECT_FALSE(plot->AddFunction(more));
+  EXPECT_TRUE(formula::MathError);
+  Text255 known = "X+7";
+  EXPECT_TRUE(plot->AddFunction(known));  // a function held already is only recoloured
+  formula::MathError = false;
+  plot->AppendPoint(-1.0, 1.0);
+  EXPECT_TRUE(formula::MathError);
+  formula::MathError = false;
+  plot->InsertPoint(-1.0, 1.0);
+  EXPECT_TRUE(formula::MathError);
+  EXPECT_EQ(Stored().Bytes(), full);
+  toolkit::ObjectStream in(full);
+  const auto loaded = toolkit::ReadObjectAs<PlotView>(in);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Points().size(), PlotView::kMaxPoints);
+  EXPECT_EQ(loaded->Curves().FunctionTexts().size(), CurveSet::kMaxFunctions);
+  // One point entry more before the end of the chain.
+  auto beyond = full;
+  const std::vector<std::uint8_t> point = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  beyond.insert(beyond.end() - 4, point.begin(), point.end());
+  toolkit::ObjectStream points(beyond);
   EXPECT_EQ(toolkit::ReadObjectAs<PlotView>(points), nullptr);
 }
 

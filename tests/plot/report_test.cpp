@@ -153,14 +153,26 @@ TEST_F(ReportTest, ValuesWhoseHundredfoldLeavesTheIntegerRangeAreRefused) {
     EXPECT_TRUE(Lines("X", AnalysisKind::kSymmetryAndIntegrals, c.from, c.to, c.step).empty());
     EXPECT_TRUE(MathError);
   }
-  // Scans that would never end or take hours are refused alike; the value table and the
-  // integrals take any step.
+  // Scans that would never end or take hours are refused alike, and a value table whose
+  // rows would leave the interval; the integrals take any step.
   for (const double step : {0.0, -0.5, 1e-6}) {
     MathError = false;
     EXPECT_TRUE(Lines("X", AnalysisKind::kZeros, -20, 20, step).empty());
     EXPECT_TRUE(MathError) << step;
+    EXPECT_TRUE(AnalysisRefused(Request("X", AnalysisKind::kZeros, -20, 20, step)));
   }
-  EXPECT_EQ(Lines("X", AnalysisKind::kValueTable, -1, 1, -0.5).size(), 200u);
+  for (const double step : {0.0, -0.5}) {
+    MathError = false;
+    EXPECT_TRUE(Lines("X", AnalysisKind::kValueTable, -1, 1, step).empty());
+    EXPECT_TRUE(MathError) << step;
+  }
+  MathError = false;
+  EXPECT_EQ(Lines("X", AnalysisKind::kValueTable, -1, 1, 1e-6).size(), 200u);
+  EXPECT_TRUE(Lines("X", AnalysisKind::kValueTable, 1, -1, -0.5).empty());
+  EXPECT_TRUE(MathError) << "rows below bis";
+  MathError = false;
+  EXPECT_TRUE(Lines("X", AnalysisKind::kValueTable, 1, -1, 0.5).empty());
+  EXPECT_FALSE(MathError) << "an empty interval is no error";
   EXPECT_EQ(Lines("X", AnalysisKind::kSymmetryAndIntegrals, -1, 1, 0).size(), 10u);
   MathError = false;
   EXPECT_EQ(Lines("X", AnalysisKind::kValueTable, -21474836, -21474835, 1).size(), 2u);

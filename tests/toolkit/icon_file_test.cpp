@@ -59,24 +59,26 @@ TEST(IconFileTest, ByteTwentySixEndsTheDataAndEveryLaterByteReadsAsIt) {
   EXPECT_EQ(image->pixels, expected);
 }
 
-TEST(IconFileTest, TruncatedOrHostileFilesReadAsEndOfText) {
+// A file must hold a byte for every two pixels its W and H ask for, whatever a byte 26
+// among them makes of the rest.
+TEST(IconFileTest, AFileShorterThanItsSizeAsksForIsRefused) {
   struct Case {
     const char* what;
     std::vector<std::uint8_t> rest;
-    IconSize size;
+    bool decoded;
   };
   const Case cases[] = {
-      {"largest size, no data", {255, 255}, {255, 255}},
-      {"largest size, some data", {255, 255, 0x11, 0x22}, {255, 255}},
-      {"only W", {31}, {31, 26}},
-      {"nothing after the signature", {}, {26, 26}},
+      {"largest size, no data", {255, 255}, false},
+      {"largest size, some data", {255, 255, 0x11, 0x22}, false},
+      {"only W", {31}, false},
+      {"nothing after the signature", {}, false},
+      {"3 x 1: one byte short", {2, 0, 0x21}, false},
+      {"3 x 1: two bytes for three pixels", {2, 0, 0x21, 0x43}, true},
+      {"4 x 1: a byte 26 and one after it", {3, 0, 26, 0x43}, true},
   };
   for (const Case& c : cases) {
     const auto image = DecodeIcon(IconBytes("meridosta icon v1.0 miv13232\r\n", c.rest));
-    ASSERT_TRUE(image) << c.what;
-    EXPECT_EQ(image->size, c.size) << c.what;
-    ASSERT_EQ(image->pixels.size(), static_cast<std::size_t>(image->Width() * image->Height()));
-    EXPECT_EQ(image->At(image->size.w, image->size.h), image->size.w % 2 ? 1 : 10) << c.what;
+    EXPECT_EQ(image.has_value(), c.decoded) << c.what;
   }
 }
 
@@ -92,8 +94,8 @@ TEST(IconFileTest, FirstLineMustBeExactlyTheSignature) {
     EXPECT_FALSE(DecodeIcon(IconBytes(line, {1, 1, 0, 0}))) << line;
   }
   // A bare line feed or carriage return ends the line as well.
-  EXPECT_TRUE(DecodeIcon(IconBytes("meridosta icon v1.0 miv13232\n", {1, 1, 0})));
-  EXPECT_TRUE(DecodeIcon(IconBytes("meridosta icon v1.0 miv13232\r", {1, 1, 0})));
+  EXPECT_TRUE(DecodeIcon(IconBytes("meridosta icon v1.0 miv13232\n", {1, 1, 0, 0})));
+  EXPECT_TRUE(DecodeIcon(IconBytes("meridosta icon v1.0 miv13232\r", {1, 1, 0, 0})));
 }
 
 TEST(IconFileTest, EncodeGivesTheFileDecodeReadsBack) {

@@ -98,21 +98,44 @@ TEST_F(IconsTest, FileWithoutSignatureTakesThePreviousIconsPicture) {
   EXPECT_EQ(*b, *a);
 }
 
-TEST_F(IconsTest, HostileSizesAndMissingDataStayOnTheScreen) {
-  Write("big.ico",
-        {'m', 'e', 'r', 'i', 'd', 'o', 's', 't', 'a', ' ', 'i', 'c',  'o',  'n', ' ', 'v', '1',
-         '.', '0', ' ', 'm', 'i', 'v', '1', '3', '2', '3', '2', '\r', '\n', 255, 255, 0x21});
+// The signature line, W and H of the largest icon, then count pixel bytes.
+std::vector<std::uint8_t> LargestIconFile(std::size_t count) {
+  const std::string head = std::string(kIconSignature) + "\r\n\xFF\xFF";
+  std::vector<std::uint8_t> file(head.begin(), head.end());
+  file.resize(file.size() + count, 0x21);
+  return file;
+}
+
+TEST_F(IconsTest, TheLargestIconStaysOnTheScreen) {
+  Write("big.ico", LargestIconFile(256 * 128));
   IconSize size{7, 7};
   ASSERT_TRUE(ReadIcon("big.ico", 600, 460, size));
   EXPECT_EQ(size, (IconSize{255, 255}));
   EXPECT_EQ(Pixel(600, 460), 1);
   EXPECT_EQ(Pixel(601, 460), 2);
-  EXPECT_EQ(Pixel(602, 460), 10);
-  EXPECT_EQ(Pixel(639, 479), 1);
+  EXPECT_EQ(Pixel(639, 479), 2);
 
   LoadIcons();
   ASSERT_EQ(Icons().Entries().size(), 1u);
   EXPECT_EQ(Icons().Entries().front().ImageBytes, 4 + 256 * 4 * 32);
+}
+
+// A header claiming more pixels than the file holds is refused, so a folder of small
+// files cannot take much memory; and only so many files are read.
+TEST_F(IconsTest, IconsAreBoundByTheirFilesLengthAndCount) {
+  Write("short.ico", LargestIconFile(256 * 128 - 1));
+  IconSize size{7, 7};
+  EXPECT_FALSE(ReadIcon("short.ico", 0, 0, size));
+  EXPECT_EQ(size, (IconSize{7, 7}));
+  EXPECT_EQ(Pixel(0, 0), 0);
+  fs::remove("short.ico");
+  const auto small = *EncodeIcon(Checkered(3, 2));
+  for (int i = 0; i < kMaxIconFiles + 10; ++i) {
+    Write("i" + std::to_string(1000 + i) + ".ico", i % 2 ? small : LargestIconFile(0));
+  }
+  LoadIcons();
+  ASSERT_EQ(Icons().Entries().size(), static_cast<std::size_t>(kMaxIconFiles));
+  for (const IconEntry& entry : Icons().Entries()) EXPECT_LE(entry.Picture.size(), 4u + 3 * 4);
 }
 
 TEST_F(IconsTest, LoadsFromAnotherFolder) {

@@ -168,13 +168,48 @@ TEST_F(FileListTest, WalkingDownAndUpChangesThePath) {
   EXPECT_EQ(list->Path, base);
   // A directory with an umlaut opens, and so does its file's name.
   Click(*list, "<\x8Erger>");
-  EXPECT_EQ(list->Path, base + "\x8Erger/");
+  EXPECT_EQ(list->Path, base + "\xC3\x84rger/");
   Click(*list, "drin.txt");
   EXPECT_EQ(Event().ChosenText, "drin.txt");
   Click(*list, "<..>");
   Click(*list, "M\x81ller.txt");
   EXPECT_EQ(Event().ChosenText, "M\x81ller.txt");
-  EXPECT_TRUE(fs::exists(platform::Cp437ToUtf8(list->Path + Event().ChosenText)));
+  EXPECT_TRUE(fs::exists(list->Path + list->ChosenFile()));
+}
+
+// What is on the disk is listed as what it is: a file named like a folder entry stays a
+// file, and a name code page 437 cannot show (a euro sign, bytes that are no UTF-8) is
+// listed with "?" and chosen by its real name.
+TEST_F(FileListTest, EveryFileIsListedAsWhatItIsAndChosenByItsRealName) {
+  for (const char* file : {"<X>.dat", "\xE2\x82\xACuro.dat", "\xE4rger.dat"})
+    std::ofstream(root / "leer" / file) << "x";
+  auto list = List(base + "leer/", "*.dat");
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"<..>", "<X>.dat", "?rger.dat", "?uro.dat"}));
+  for (auto [shown, onDisk] : {std::pair{"<X>.dat", "<X>.dat"},
+                               {"?uro.dat", "\xE2\x82\xACuro.dat"},
+                               {"?rger.dat", "\xE4rger.dat"}}) {
+    Click(*list, shown);
+    EXPECT_EQ(list->Path, base + "leer/") << shown;
+    EXPECT_EQ(Event().ChosenText, shown);
+    EXPECT_EQ(list->ChosenFile(), onDisk);
+  }
+  Click(*list, "<..>");
+  EXPECT_EQ(list->ChosenFile(), "");
+}
+
+// The path is never cut: a folder nested far beyond 255 characters is listed and walked.
+TEST_F(FileListTest, AFolderBeyond255CharactersIsListedAndWalked) {
+  std::string deep = base;
+  while (deep.size() < 400) deep += std::string(40, 'o') + "/";
+  fs::create_directories(deep + "unten");
+  std::ofstream(deep + "lang.dat") << "x";
+  auto list = List(deep, "*.dat");
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"<..>", "<unten>", "lang.dat"}));
+  Click(*list, "<unten>");
+  EXPECT_EQ(list->Path, deep + "unten/");
+  Click(*list, "<..>");
+  Click(*list, "lang.dat");
+  EXPECT_EQ(list->Path + list->ChosenFile(), deep + "lang.dat");
 }
 
 TEST_F(FileListTest, EmptyRootAndWorkingDirectories) {

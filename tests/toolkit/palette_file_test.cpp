@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "../web_skips.h"
@@ -34,8 +35,16 @@ class PaletteFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// The 16 screen colours as the hardware gives them (levels 0..63), the rest unused.
+RgbPalette ScreenColours() {
+  RgbPalette rgb{};
+  for (std::uint16_t i = 0; i < 16; ++i) rgb[i] = {static_cast<std::uint16_t>(4 * i), 0, 42};
+  return rgb;
+}
+
 // An edited scheme and palette, with entries above the 16 screen colours that must survive.
 void EditedColors(ColorSchemeTable& scheme, RgbPalette& rgb) {
+  rgb = ScreenColours();
   scheme[scheme::kHotColor] = 12;
   scheme[21] = 15;
   scheme[200] = 0xAB;
@@ -79,7 +88,7 @@ TEST_F(PaletteFileTest, LayoutIsSchemeBytesThenLittleEndianWords) {
 TEST_F(PaletteFileTest, ReadingKeepsTheSchemeNames) {
   ColorSchemeTable scheme;
   scheme.Register(21, "Koordinaten", 15);
-  RgbPalette rgb{};
+  RgbPalette rgb = ScreenColours();
   ASSERT_TRUE(WritePaletteFile(File(), ColorSchemeTable{}, rgb));
   ASSERT_EQ(ReadPaletteFile(File(), scheme, rgb), PaletteFileStatus::kLoaded);
   EXPECT_EQ(scheme.Name(21), "Koordinaten");
@@ -120,6 +129,42 @@ TEST_F(PaletteFileTest, UnreadableFileIsReportedAndChangesNothing) {
   EXPECT_EQ(scheme, ColorSchemeTable{});
   EXPECT_FALSE(WritePaletteFile(File(), scheme, rgb));
   EXPECT_TRUE(fs::is_directory(File()));
+}
+
+// Random bytes of the right size made the whole screen white on white. A damaged file is
+// refused as a whole and stays on the disk as it was.
+TEST_F(PaletteFileTest, AColourOrLevelOutOfRangeRefusesTheWholeFile) {
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::uint8_t value;
+    PaletteFileStatus expected;
+  };
+  const Case cases[] = {
+      {"named element colour 16", scheme::kText, 16, PaletteFileStatus::kDamaged},
+      {"named element colour 255", scheme::kListText, 255, PaletteFileStatus::kDamaged},
+      {"screen colour 15 blue 64", 256 + 6 * 15 + 4, 64, PaletteFileStatus::kDamaged},
+      {"screen colour 0 red high byte", 256 + 1, 1, PaletteFileStatus::kDamaged},
+      {"named element colour 15", scheme::kText, 15, PaletteFileStatus::kLoaded},
+      {"unnamed element 200", 200, 0xAB, PaletteFileStatus::kLoaded},
+      {"entry 16 above the screen", 256 + 6 * 16, 252, PaletteFileStatus::kLoaded},
+  };
+  for (const Case& c : cases) {
+    ColorSchemeTable scheme;
+    PaletteFileBytes bytes = EncodePaletteFile(scheme, ScreenColours());
+    bytes[c.at] = c.value;
+    const std::string written(bytes.begin(), bytes.end());
+    WriteBytes(written);
+    ColorSchemeTable read_scheme;
+    RgbPalette read_rgb{};
+    EXPECT_EQ(ReadPaletteFile(File(), read_scheme, read_rgb), c.expected) << c.what;
+    if (c.expected != PaletteFileStatus::kLoaded) {
+      EXPECT_EQ(read_scheme, ColorSchemeTable{}) << c.what;
+      EXPECT_EQ(read_rgb, RgbPalette{}) << c.what;
+    }
+    std::ifstream in(File(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), written) << c.what;
+  }
 }
 
 // A pipe without a writer would make an ordinary open wait for ever; the alarm ends the

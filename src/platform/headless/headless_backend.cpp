@@ -89,7 +89,7 @@ void HeadlessBackend::ParseLine(std::string_view line, int number) {
     // Typed as it stands: blanks inside and at the end count.
     std::string_view typed = rest;
     if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
-    for (char c : Utf8ToCp437(typed)) {
+    for (char c : Utf8ToCp437Shown(typed)) {
       steps_.push_back({.kind = Kind::Key, .key = {static_cast<std::uint8_t>(c), 0}});
     }
   } else if ((command == "move" || command == "click" || command == "rclick" ||
@@ -101,6 +101,9 @@ void HeadlessBackend::ParseLine(std::string_view line, int number) {
     }
     steps_.push_back({.kind = Kind::Move, .x = v[0], .y = v[1]});
     if (command == "press") steps_.push_back({.kind = Kind::Buttons, .buttons = 1});
+  } else if (int w[3] = {0, 0, 0}; command == "wheel" && ParseInts(rest, w, 3)) {
+    steps_.push_back({.kind = Kind::Move, .x = w[0], .y = w[1]});
+    steps_.push_back({.kind = Kind::Wheel, .notches = w[2]});
   } else if (command == "release" && Trim(rest).empty()) {
     steps_.push_back({.kind = Kind::Buttons, .buttons = 0});
   } else if (command == "wait" && ParseInts(rest, v, 1) && v[0] >= 0) {
@@ -140,6 +143,10 @@ void HeadlessBackend::Run(const Step& step, InputSink& sink) {
       break;
     case Kind::Buttons:
       sink.ButtonsChanged(step.buttons);
+      due_ = now_ + kButtonGapMs;
+      break;
+    case Kind::Wheel:
+      sink.WheelTurned(step.notches);
       due_ = now_ + kButtonGapMs;
       break;
     case Kind::Wait:

@@ -11,7 +11,8 @@
 namespace vdx::platform {
 
 // Scripted input on a virtual clock. Script lines (UTF-8): key NAME, text STRING,
-// move X Y, click X Y, rclick X Y, press X Y, release, wait MS, shot FILE.png, quit;
+// move X Y, click X Y, rclick X Y, press X Y, release, wheel X Y N (the pointer to X Y, the
+// wheel N notches, positive towards the user), wait MS, shot FILE.png, quit;
 // empty lines and lines starting with '#' are skipped. Invariants: steps run in script
 // order; a key is delivered once the program has read the previous one (or left it unread
 // for five seconds) and a keystroke's time has passed; a button change waits until the
@@ -39,12 +40,13 @@ class HeadlessBackend : public Backend {
   bool Finished() const { return next_ >= steps_.size(); }
 
  private:
-  enum class Kind { Key, Move, Buttons, Wait, Shot, Quit };
+  enum class Kind { Key, Move, Buttons, Wheel, Wait, Shot, Quit };
   struct Step {
     Kind kind = Kind::Wait;
     KeyBytes key{};
     int x = 0, y = 0;
     int buttons = 0;
+    int notches = 0;
     int ms = 0;
     std::string file{};
   };

@@ -229,6 +229,14 @@ struct SdlBackend::Impl {
         sink.ButtonsChanged(buttons);
         return true;
       }
+      case SDL_MOUSEWHEEL: {
+        // SDL counts away from the user as positive, unless the system flips the wheel.
+        const int away =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (away == 0) return false;
+        sink.WheelTurned(-away);
+        return true;
+      }
       case SDL_KEYDOWN: {
         swallowText = false;
         repeating = event.key.repeat != 0;
@@ -248,7 +256,7 @@ struct SdlBackend::Impl {
           return false;
         }
         bool typed = false;
-        for (char c : Utf8ToCp437(event.text.text)) {
+        for (char c : Utf8ToCp437Shown(event.text.text)) {
           if (static_cast<unsigned char>(c) < 32) continue;
           sink.KeyPressed(static_cast<std::uint8_t>(c), 0, repeating);
           typed = true;
@@ -337,6 +345,19 @@ void SdlBackend::ConfinePointer(int x1, int y1, int x2, int y2) {
 
 void SdlBackend::SetPointerVisible(bool visible) {
   impl_->pointerVisible = visible;
+}
+
+void SdlBackend::PutClipboardText(const std::string& utf8) {
+  SDL_SetClipboardText(utf8.c_str());
+}
+
+std::optional<std::string> SdlBackend::ClipboardText() {
+  if (!SDL_HasClipboardText()) return std::nullopt;
+  char* text = SDL_GetClipboardText();
+  if (!text) return std::nullopt;
+  std::string copy(text);
+  SDL_free(text);
+  return copy;
 }
 
 int SdlBackend::Scale() const {

@@ -31,6 +31,8 @@ class SdlBackend : public Backend {
   void WarpPointer(int x, int y) override;
   void ConfinePointer(int x1, int y1, int x2, int y2) override;
   void SetPointerVisible(bool visible) override;
+  void PutClipboardText(const std::string& utf8) override;
+  std::optional<std::string> ClipboardText() override;
   int Scale() const;
   // UTF-8.
   void SetTitle(std::string_view title);
