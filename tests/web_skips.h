@@ -15,3 +15,7 @@
 #define VDX_NEEDS_FILE_SIZE_LIMIT() \
   VDX_SKIP_IN_WEB_BUILD("needs fork and setrlimit, which WebAssembly lacks")
 #define VDX_NEEDS_PROCESSES() VDX_SKIP_IN_WEB_BUILD("starts a program, which WebAssembly cannot")
+#define VDX_NEEDS_OTHER_USERS() \
+  VDX_SKIP_IN_WEB_BUILD("needs fork and user accounts, which WebAssembly lacks")
+#define VDX_NEEDS_BYTE_FILE_NAMES() \
+  VDX_SKIP_IN_WEB_BUILD("needs a file name that is not UTF-8, which node cannot make")

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "../web_skips.h"
 #include "app/options_page.h"
 #include "app/page_controls.h"
 #include "app/program_fixture.h"
@@ -167,6 +168,7 @@ std::string Contents(const fs::path& file) {
 // A report the printer loses after its port opened: a full disk, a spool command that
 // fails, and one that takes the header but fails the first section; each says so in a box.
 TEST_F(PrintGraphTest, AReportThePrinterLosesIsReported) {
+  VDX_NEEDS_PROCESSES();
   const platform::SpoolTarget targets[] = {
       {"/dev/full", {}},
       {"", {"false"}},

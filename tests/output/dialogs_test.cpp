@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../web_skips.h"
 #include "formula/state.h"
 #include "output/file_names.h"
 #include "output/printer_settings.h"
@@ -181,6 +182,7 @@ class FileDialogTest : public DialogTest {
 // A name chosen from the list is what is on the disk, however code page 437 shows it, and a
 // file named like a folder entry is a file.
 TEST_F(FileDialogTest, AChosenFileIsTakenByItsRealName) {
+  VDX_NEEDS_BYTE_FILE_NAMES();
   const std::string folder = folder_.string() + "/";
   for (const char* file : {"<X>.dat", "\xE2\x82\xACuro.dat", "\xE4rger.dat"})
     std::ofstream(folder + file) << "x";

@@ -115,6 +115,7 @@ TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
 // The user's own read-only file and, in a folder everybody may write, another user's file
 // stay as they are; a file the user may write is replaced there.
 TEST_F(Files, AFileTheUserMayNotWriteIsRefused) {
+  VDX_NEEDS_OTHER_USERS();
   const bool asRoot = geteuid() == 0;
   for (const char* name : {"own.bin", "other.bin", "writable.bin"})
     ASSERT_TRUE(ReplaceFile((root / name).string(), first));

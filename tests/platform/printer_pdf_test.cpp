@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "../web_skips.h"
 #include "pdf_tools.h"
 #include "temp_folder.h"
-#include "../web_skips.h"
 
 namespace vdx::platform {
 namespace {

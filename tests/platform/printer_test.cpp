@@ -97,6 +97,7 @@ TEST_F(PrinterTest, ACommandThatEndsEarlyFailsTheJobAndLeavesTheProgramRunning) 
 // The job fails instead of the program ending; a spool command, though, gets the default
 // handling of the signal back, as any program started from a shell has it.
 TEST_F(PrinterTest, TheFileSizeLimitFailsAJobAndIsTheCommandsOwnAgain) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   for (const SpoolTarget& target :
        {SpoolTarget{"LPT1.PRN", {}}, SpoolTarget{"LPT1", {}, nullptr, true}}) {
     SetSpoolTarget(1, target);

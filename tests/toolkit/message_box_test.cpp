@@ -181,6 +181,7 @@ TEST_F(FileListTest, WalkingDownAndUpChangesThePath) {
 // file, and a name code page 437 cannot show (a euro sign, bytes that are no UTF-8) is
 // listed with "?" and chosen by its real name.
 TEST_F(FileListTest, EveryFileIsListedAsWhatItIsAndChosenByItsRealName) {
+  VDX_NEEDS_BYTE_FILE_NAMES();
   for (const char* file : {"<X>.dat", "\xE2\x82\xACuro.dat", "\xE4rger.dat"})
     std::ofstream(root / "leer" / file) << "x";
   auto list = List(base + "leer/", "*.dat");
