@@ -92,7 +92,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"print-pdf", {{"printer", "out"}, detail::PrintPdf}},
       {"worksheet",
        {{"of", "from", "to", "step", "sections", "k", "l", "m", "define", "kind", "point", "coords",
-         "family", "colour", "out", "svg"},
+         "family", "colour", "out", "svg", "load-data"},
         detail::Worksheet,
         {"grid", "labels"}}},
   };

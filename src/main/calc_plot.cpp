@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "output/pcx.h"
 #include "output/printer_settings.h"
 #include "output/worksheet.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/graphics_device.h"
 #include "platform/png.h"
@@ -57,6 +59,14 @@ std::optional<std::vector<f::Real6>> Values(const std::string& text, std::size_t
     values.push_back(v.value_or(f::Real6()));
   }
   return values;
+}
+
+// A colour number 0 to 15; nullopt for anything else.
+std::optional<int> ReadColour(const std::string& text) {
+  const auto v = ReadValue(text);
+  const double c = v ? v->Value() : -1;
+  if (c < 0 || c > 15 || c != std::floor(c)) return std::nullopt;
+  return static_cast<int>(c);
 }
 
 // The plot view's settings from the options; nullopt with the exit code in code otherwise.
@@ -132,10 +142,8 @@ std::optional<PlotSettings> ReadSettings(const Arguments& a, int& code) {
     s.families.emplace_back(constant->second, *v);
   }
   if (const auto colour = a.Option("colour")) {
-    const auto v = ReadValue(*colour);
-    const double c = v ? v->Value() : -1;
-    if (c < 0 || c > 15 || c != std::floor(c)) return std::nullopt;
-    s.colour = static_cast<int>(c);
+    s.colour = ReadColour(*colour);
+    if (!s.colour) return std::nullopt;
   }
   if (!ReadPrinterOptions(a, s, rejected)) return std::nullopt;
   code = kRejected;
@@ -221,10 +229,9 @@ bool Configure(p::PlotView& plot, const PlotSettings& s) {
   return true;
 }
 
-// Draws the page as the graph page shows it after "G{r}aph zeichnen": a loaded graph's
-// functions, then the one given; false when the function or the settings are rejected,
-// or the curve asked for did not compile (a derivative longer than 255 characters).
-bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
+// The page as the graph page shows it before a curve is drawn: the settings, the view
+// repainted, the grid and labels asked for; false when the settings are rejected.
+bool PreparePage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   p::PlotView& plot = *page.plot;
   if (!Configure(plot, s)) return false;
   page.app->RedrawAll();
@@ -234,6 +241,15 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
     plot.ToggleLabels();
     plot.DrawLabels();
   }
+  return true;
+}
+
+// Draws the page as the graph page shows it after "G{r}aph zeichnen": a loaded graph's
+// functions, then the one given; false when the function or the settings are rejected,
+// or the curve asked for did not compile (a derivative longer than 255 characters).
+bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
+  p::PlotView& plot = *page.plot;
+  if (!PreparePage(page, a, s)) return false;
   // A loaded curve keeps the colour the file gives it; only the function given takes the
   // graph colour.
   const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
@@ -337,10 +353,85 @@ int Plot(const Arguments& a, const Io& io) {
 
 namespace {
 
+// A curve of the worksheet: its kind (1 f to 6 the integral of f'') and its colour.
+struct SheetCurve {
+  int kind;
+  int colour;
+};
+
+// The colours a pupil gives the curves drawn one after another: yellow, light red, light
+// green, then light cyan, light magenta, light blue.
+constexpr int kSheetColours[] = {14, 12, 10, 11, 13, 9};
+
+// The curves of --kind (repeated or a list; f, f' and f'' when not given) in the colours of
+// --colour (one for all, or one a curve); nullopt when the options are wrong.
+std::optional<std::vector<SheetCurve>> SheetCurves(const Arguments& a) {
+  std::vector<SheetCurve> curves;
+  const auto [begin, end] = a.options.equal_range("kind");
+  for (auto it = begin; it != end; ++it) {
+    for (const std::string& name : SplitAtCommas(it->second)) {
+      const auto kind = kKinds.find(name);
+      if (kind == kKinds.end() || curves.size() == std::size(kSheetColours)) return std::nullopt;
+      curves.push_back({kind->second, 0});
+    }
+  }
+  if (curves.empty()) curves = {{1, 0}, {2, 0}, {3, 0}};
+  std::vector<std::string> colours;
+  if (const auto given = a.Option("colour")) colours = SplitAtCommas(*given);
+  if (colours.size() > 1 && colours.size() != curves.size()) return std::nullopt;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    curves[i].colour = kSheetColours[i];
+    if (colours.empty()) continue;
+    const auto colour = ReadColour(colours[colours.size() == 1 ? 0 : i]);
+    if (!colour) return std::nullopt;
+    curves[i].colour = *colour;
+  }
+  return curves;
+}
+
+// The function's curves drawn as a pupil draws them one after another, the graph colour
+// turned to each curve's colour before "G{r}aph zeichnen"; false when a curve did not
+// compile.
+bool DrawCurvesOf(p::PlotView& plot, const f::Text255& text,
+                  const std::vector<SheetCurve>& curves) {
+  for (const SheetCurve& curve : curves) {
+    plot.SetGraphColour(curve.colour);
+    f::MathError = false;
+    plot.DrawInGraphColour(text, curve.kind);
+    if (f::MathError) return false;
+  }
+  return true;
+}
+
+// What the worksheet's graph shows: the function discussed, its curves, the lesson loaded.
+struct SheetGraph {
+  PlotSettings settings;
+  std::vector<SheetCurve> curves;
+  std::string function;  // as the user typed it
+  const p::PlotView* lesson = nullptr;
+};
+
+// The function discussed in the curves' colours after a lesson's other functions in their
+// saved colours and its points; false as DrawPage.
+bool DrawSheet(GraphPage& page, const Arguments& a, const SheetGraph& sheet) {
+  p::PlotView& plot = *page.plot;
+  if (!PreparePage(page, a, sheet.settings)) return false;
+  const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
+  f::Text255 function = FromUser(sheet.function);
+  f::MathError = false;
+  if (!plot.AddFunction(function)) return false;
+  for (auto text = loaded.rbegin(); text != loaded.rend(); ++text) {
+    if (*text == function) continue;
+    for (const SheetCurve& curve : sheet.curves) plot.DrawFunction(*text, curve.kind);
+  }
+  plot.DrawPoints();
+  return !f::MathError && DrawCurvesOf(plot, function, sheet.curves);
+}
+
 // The graph drawn as the graph page draws it, at print density, kept as paths; nullopt
 // when it was refused, the user told why.
-std::optional<output::GraphDrawing> DrawnGraph(const Arguments& a, PlotSettings s, const Io& io) {
-  s.print_density = true;
+std::optional<output::GraphDrawing> DrawnGraph(const Arguments& a, SheetGraph sheet, const Io& io) {
+  sheet.settings.print_density = true;
   p::ResetCurveDrawingState();
   output::ResetPrinterSettings();
   if (!tk::StartToolkit("")) {
@@ -348,11 +439,12 @@ std::optional<output::GraphDrawing> DrawnGraph(const Arguments& a, PlotSettings 
     return std::nullopt;
   }
   p::RegisterPlotColours();
-  auto view = std::make_unique<output::RecordingPlotView>(10, 10, 600, 400, p::PlotView::kCommand,
-                                                          -10.0, -10.0, 10.0, 10.0);
+  auto view = sheet.lesson ? output::RecordingPlotView::Copy(*sheet.lesson)
+                           : std::make_unique<output::RecordingPlotView>(
+                                 10, 10, 600, 400, p::PlotView::kCommand, -10.0, -10.0, 10.0, 10.0);
   const output::RecordingPlotView* recorder = view.get();
   GraphPage page(std::move(view));
-  const bool drawn = DrawPage(page, a, s);
+  const bool drawn = DrawSheet(page, a, sheet);
   const bool whole = !page.plot->WorkExhausted();
   output::GraphDrawing graph = recorder->Drawing();
   tk::StopToolkit(std::move(page.app));
@@ -362,32 +454,47 @@ std::optional<output::GraphDrawing> DrawnGraph(const Arguments& a, PlotSettings 
   return graph;
 }
 
+bool SaveText(const std::string& file, const std::string& text) {
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size());
+  return platform::ReplaceFile(file, bytes);
+}
+
 }  // namespace
 
 // One A4 page to hand out: the function, the graph as a vector drawing and the curve
 // discussion under it (the report's sections but the value table); --svg writes the graph
-// alone.
+// alone. With --load-data the graph is a saved lesson's, and its newest function is the
+// one discussed unless a text is given.
 int Worksheet(const Arguments& a, const Io& io) {
   const auto out = a.Option("out");
+  const auto data = a.Option("load-data");
+  const auto curves = SheetCurves(a);
   Arguments plotArguments = a;
-  plotArguments.options.erase("out");
-  plotArguments.options.erase("svg");
+  for (const char* name : {"out", "svg", "kind", "colour", "load-data"})
+    plotArguments.options.erase(name);
   int code = kOk;
   const auto settings = ReadSettings(plotArguments, code);
-  if (!out || (!settings && code == kUsage)) return io.Usage();
-  const auto discussion = Discuss(a, false, code);
+  if (!out || !curves || (!settings && code == kUsage) || a.positional.size() > 1 ||
+      (a.positional.empty() && !data))
+    return io.Usage();
+  std::unique_ptr<p::PlotView> lesson;
+  if (data && !(lesson = output::ReadDataFile(*data))) return io.FileError(kNoDataFile, *data);
+  Arguments discussed = a;
+  if (discussed.positional.empty()) {
+    const auto& texts = lesson->Curves().FunctionTexts();
+    if (texts.empty()) return io.Rejected();
+    discussed.positional = {platform::Cp437ToUtf8(texts.front().view())};
+  }
+  const auto discussion = Discuss(discussed, false, code);
   if (!discussion) return code == kUsage ? io.Usage() : io.Rejected();
   if (!settings) return io.Rejected();
-  const auto graph = DrawnGraph(a, *settings, io);
+  const auto graph = DrawnGraph(a, {*settings, *curves, discussed.positional[0], lesson.get()}, io);
   if (!graph) return kRejected;
   const auto pdf = output::WorksheetPdf(discussion->header, discussion->sections, *graph);
   if (!pdf || !platform::ReplaceFile(*out, *pdf)) return io.FileError(kCannotWrite, *out);
-  if (const auto svg = a.Option("svg")) {
-    const std::string text = output::GraphSvg(*graph);
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                              text.size());
-    if (!platform::ReplaceFile(*svg, bytes)) return io.FileError(kCannotWrite, *svg);
-  }
+  if (const auto svg = a.Option("svg"); svg && !SaveText(*svg, output::GraphSvg(*graph)))
+    return io.FileError(kCannotWrite, *svg);
   return discussion->failed ? io.Rejected() : kOk;
 }
 

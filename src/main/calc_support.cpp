@@ -32,8 +32,9 @@ constexpr std::string_view kUsageText =
     "                      [--stretch SX,SY] [--out FILE] [--pdf FILE]] [--save-data FILE]\n"
     "                      [--load-data FILE]\n"
     "       vorlandix-calc print-pdf SPOOL --printer laser|24pin|9pin --out FILE\n"
-    "       vorlandix-calc worksheet TEXT [the options of report and plot] --out FILE\n"
-    "                      [--svg FILE]\n"
+    "       vorlandix-calc worksheet [TEXT] [the options of report and plot] --out FILE\n"
+    "                      [--kind KIND[,KIND...]]... [--colour N[,N...]]\n"
+    "                      [--load-data FILE] [--svg FILE]\n"
     "       vorlandix-calc --help | -h\n"
     "every command also takes --load-functions FILE and --save-functions FILE\n";
 

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/graphics_device.h"
 #include "platform/pdf.h"
+#include "toolkit/stream.h"
 
 namespace vdx::output {
 
@@ -359,9 +360,22 @@ void WriteDiscussion(PdfDocument& pdf, const std::vector<SheetLine>& lines, doub
 
 }  // namespace
 
+std::unique_ptr<RecordingPlotView> RecordingPlotView::Copy(const plot::PlotView& graph) {
+  toolkit::ObjectStream stored;
+  graph.Store(stored);
+  toolkit::ObjectStream copy(stored.Bytes());
+  return std::make_unique<RecordingPlotView>(copy);
+}
+
 void RecordingPlotView::DrawFormula(formula::Formula& f) {
   recording_ = true;
   PlotView::DrawFormula(f);
+  recording_ = false;
+}
+
+void RecordingPlotView::DrawPoints() {
+  recording_ = true;
+  PlotView::DrawPoints();
   recording_ = false;
 }
 

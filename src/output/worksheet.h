@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,12 +30,15 @@ struct GraphDrawing {
   std::vector<GraphPath> paths;
 };
 
-// A plot view that keeps what its curves draw as paths, as well as drawing them. Invariant:
-// only the curves' points are kept, not the grid's.
+// A plot view that keeps what its curves and points draw as paths, as well as drawing them.
+// Invariant: only the curves' and the points' dots are kept, not the grid's.
 class RecordingPlotView : public plot::PlotView {
  public:
   using PlotView::PlotView;
+  // A recording view of the graph another view holds (a loaded data file's).
+  static std::unique_ptr<RecordingPlotView> Copy(const plot::PlotView& graph);
   void DrawFormula(formula::Formula& f) override;
+  void DrawPoints() override;
   void PlotTo(plot::Real6 x, plot::Real6 y, int colour) override;
   // The view's picture so far, for the worksheet.
   GraphDrawing Drawing() const;

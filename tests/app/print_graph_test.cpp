@@ -11,7 +11,7 @@
 #include "app/page_controls.h"
 #include "app/program_fixture.h"
 #include "formula/text.h"
-#include "output/printer_language.h"  // the test decoders of the printer languages
+#include "output/printed_dots.h"  // the test decoders of the printer languages, the PDF route
 #include "platform/printer.h"
 #include "plot/plot_view.h"
 #include "toolkit/toolkit_state.h"
@@ -69,7 +69,8 @@ class PrintGraphTest : public ProgramTest {
 };
 
 TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
-  const DecodedJob job = output::DecodePclRaster(Print("Alt+S", "0.9", "0.9"));
+  const std::string spool = Print("Alt+S", "0.9", "0.9");
+  const DecodedJob job = output::DecodePclRaster(spool);
   ASSERT_EQ(job.error, "");
   ASSERT_EQ(job.dots.size(), static_cast<std::size_t>(graph.y2 - graph.y1 + 1));
   const int left = graph.x1 - graph.x1 % 8;
@@ -91,6 +92,7 @@ TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(dots, 500);  // the axes and the curve
+  EXPECT_TRUE(output::PdfShowsTheDecodedDots(spool, platform::PrinterLanguage::kPcl, job));
 }
 
 TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
@@ -98,10 +100,13 @@ TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
     const char* key;
     int needles;
     const char* stretchX;
+    platform::PrinterLanguage language;
   };
-  for (const Case& c : {Case{"Alt+4", 24, "1"}, Case{"Alt+9", 8, "0.3"}}) {
+  for (const Case& c : {Case{"Alt+4", 24, "1", platform::PrinterLanguage::kEscP24},
+                        Case{"Alt+9", 8, "0.3", platform::PrinterLanguage::kEscP9}}) {
     SCOPED_TRACE(c.needles);
-    const DecodedJob job = output::DecodeEscPBitImage(Print(c.key, c.stretchX, "1"), c.needles);
+    const std::string spool = Print(c.key, c.stretchX, "1");
+    const DecodedJob job = output::DecodeEscPBitImage(spool, c.needles);
     ASSERT_EQ(job.error, "");
     ASSERT_GE(job.dots.size(), static_cast<std::size_t>(graph.y2 - graph.y1 + 1));
     int wrong = 0;
@@ -112,6 +117,7 @@ TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(job.dots[0].size(), static_cast<std::size_t>(graph.x2 - graph.x1 + 1));
+    EXPECT_TRUE(output::PdfShowsTheDecodedDots(spool, c.language, job));
     ShutdownProgram(std::move(app));
   }
 }

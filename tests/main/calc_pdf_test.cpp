@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "main/calc_commands.h"
+#include "output/own_files.h"
 #include "pdf_tools.h"
 #include "../web_skips.h"
+#include "plot/plot_view.h"
 
 namespace vdx::calc {
 namespace {
@@ -168,7 +170,9 @@ class WorksheetPicture {
   int left_ = 1 << 20, right_ = -1, top_ = 1 << 20, bottom_ = -1;
 };
 
-constexpr std::uint32_t kYellow = 0xFFFF55, kBlue = 0x0000AA, kInk = 0x000000;
+constexpr std::uint32_t kYellow = 0xFFFF55, kLightRed = 0xFF5555, kLightGreen = 0x55FF55,
+                        kLightMagenta = 0xFF55FF, kLightBlue = 0x5555FF, kRed = 0xAA0000,
+                        kBlue = 0x0000AA, kInk = 0x000000;
 
 TEST_F(CalcPdf, TheWorksheetHoldsTheReportsNumbersAndTheGraphsCurve) {
   VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
@@ -199,6 +203,7 @@ TEST_F(CalcPdf, TheWorksheetHoldsTheReportsNumbersAndTheGraphsCurve) {
   ASSERT_TRUE(picture.Framed());
 }
 
+// f, f' and f'' one after another in yellow, light red and light green.
 TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
   VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"worksheet", "x*e^(-x)", "--coords", "-2,-3,5,1", "--grid", "--labels", "--out",
@@ -207,11 +212,19 @@ TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
             0);
   const WorksheetPicture one(In("one.pdf"), -2, -3, 5, 1);
   ASSERT_TRUE(one.Framed());
-  for (const double x : {-1.0, 0.5, 1.0, 3.0})
-    EXPECT_TRUE(one.ColourNear(x, x * std::exp(-x), kYellow)) << x;
+  EXPECT_TRUE(one.ColourNear(-1, -std::exp(1), kYellow));
+  for (const double x : {0.5, 1.0, 3.0}) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(one.ColourNear(x, x * std::exp(-x), kYellow));
+    EXPECT_TRUE(one.ColourNear(x, (1 - x) * std::exp(-x), kLightRed));
+    EXPECT_TRUE(one.ColourNear(x, (x - 2) * std::exp(-x), kLightGreen));
+  }
   EXPECT_FALSE(one.ColourNear(1, -2, kYellow));
+  EXPECT_FALSE(one.ColourNear(4, 0.5, kLightRed));
 
-  // A family's curves take the screen's family colours; white prints black.
+  // A family draws all its curves of each kind, in the screen's family colours from the
+  // kind's own: f from yellow, f' (2kx) from light red, f'' (2k) from light green; white
+  // prints black.
   ASSERT_EQ(Calc({"worksheet", "k*x^2", "--k", "1", "--family", "k=1,3,1", "--coords", "-3,-1,3,10",
                   "--out", In("family.pdf")})
                 .code,
@@ -221,19 +234,56 @@ TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
   EXPECT_TRUE(family.ColourNear(1.5, 4.5, kInk));
   EXPECT_TRUE(family.ColourNear(1.5, 6.75, kBlue));
   EXPECT_FALSE(family.ColourNear(1.5, 8, kBlue));
+  EXPECT_TRUE(family.ColourNear(1, 4, kLightMagenta));
+  EXPECT_TRUE(family.ColourNear(-2, 6, kLightRed));
+  EXPECT_TRUE(family.ColourNear(-2, 2, kLightGreen));
 
   // Where the screen lifts the pen, the page has a gap: no line across the pole.
-  ASSERT_EQ(Calc({"worksheet", "1/x", "--coords", "-5,-5,5,5", "--out", In("pole.pdf")}).code, 0);
+  ASSERT_EQ(
+      Calc({"worksheet", "1/x", "--kind", "f", "--coords", "-5,-5,5,5", "--out", In("pole.pdf")})
+          .code,
+      0);
   const WorksheetPicture pole(In("pole.pdf"), -5, -5, 5, 5);
   EXPECT_TRUE(pole.ColourNear(0.5, 2, kYellow));
   EXPECT_FALSE(pole.ColourIn(-0.15, -4.5, 0.15, 4.5, 0, kYellow));
+  EXPECT_FALSE(pole.ColourNear(0.5, -4, kLightRed));  // f' not asked for
 
   std::ifstream svg(In("one.svg"));
   const std::string drawing{std::istreambuf_iterator<char>(svg), {}};
   EXPECT_EQ(drawing.rfind("<?xml", 0), 0u);
   EXPECT_NE(drawing.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
-  EXPECT_NE(drawing.find("stroke=\"#FFFF55\""), std::string::npos);
+  for (const char* stroke : {"stroke=\"#FFFF55\"", "stroke=\"#FF5555\"", "stroke=\"#55FF55\""})
+    EXPECT_NE(drawing.find(stroke), std::string::npos) << stroke;
   EXPECT_EQ(drawing.find("Nullstellen"), std::string::npos);  // the graph alone
+}
+
+// The curves in the order given, repeated or as a list, each in the colour of its place.
+TEST_F(CalcPdf, TheWorksheetDrawsTheCurvesChosenInTheColoursChosen) {
+  ASSERT_EQ(Calc({"worksheet", "x^2-4", "--kind", "f2", "--kind", "f", "--coords", "-5,-5,5,5",
+                  "--out", In("order.pdf")})
+                .code,
+            0);
+  const WorksheetPicture order(In("order.pdf"), -5, -5, 5, 5);
+  EXPECT_TRUE(order.ColourNear(-3, 2, kYellow));    // f'' = 2, drawn first
+  EXPECT_TRUE(order.ColourNear(1, -3, kLightRed));  // f, drawn second
+  EXPECT_FALSE(order.ColourNear(1, 2, kLightRed));  // no f'
+  EXPECT_FALSE(order.ColourNear(1, 2, kLightGreen));
+
+  ASSERT_EQ(Calc({"worksheet", "x^2-4", "--kind", "f,f1", "--colour", "9,4", "--coords",
+                  "-5,-5,5,5", "--out", In("colours.pdf")})
+                .code,
+            0);
+  const WorksheetPicture colours(In("colours.pdf"), -5, -5, 5, 5);
+  EXPECT_TRUE(colours.ColourNear(1, -3, kLightBlue));
+  EXPECT_TRUE(colours.ColourNear(1, 2, kRed));
+
+  ASSERT_EQ(Calc({"worksheet", "x^2-4", "--colour", "9", "--coords", "-5,-5,5,5", "--out",
+                  In("one colour.pdf")})
+                .code,
+            0);
+  const WorksheetPicture oneColour(In("one colour.pdf"), -5, -5, 5, 5);
+  for (const double y : {-3.0, 2.0}) EXPECT_TRUE(oneColour.ColourNear(1, y, kLightBlue)) << y;
+  EXPECT_TRUE(oneColour.ColourNear(-3, 2, kLightBlue));
 }
 
 TEST_F(CalcPdf, AWorksheetIsRefusedWithoutItsFileOrWithABadFunction) {
@@ -243,6 +293,75 @@ TEST_F(CalcPdf, AWorksheetIsRefusedWithoutItsFileOrWithABadFunction) {
   EXPECT_EQ(bad.code, 1);
   EXPECT_FALSE(fs::exists(In("w.pdf")));
   EXPECT_EQ(Calc({"worksheet", "x^2", "--out", In("no/folder/w.pdf")}).code, 1);
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--kind", "g"},
+        {"--kind", "f,"},
+        {"--colour", "16"},
+        {"--colour", "1,2"},  // three curves, two colours
+        {"--kind", "f,f1,f2,int-f,int-f1,int-f2", "--kind", "f"}}) {
+    SCOPED_TRACE(wrong[1]);
+    std::vector<std::string> args = {"worksheet", "x^2", "--out", In("w.pdf")};
+    args.insert(args.end(), wrong.begin(), wrong.end());
+    EXPECT_EQ(Calc(args).code, 2);
+  }
+  EXPECT_FALSE(fs::exists(In("w.pdf")));
+}
+
+// A teacher's saved lesson as a worksheet: its coordinate system, its newest function
+// discussed and drawn in the curves' colours, its other functions in their saved colour.
+TEST_F(CalcPdf, AWorksheetOfASavedLesson) {
+  ASSERT_EQ(Calc({"plot", "x^2-4", "--coords", "-5,-5,5,5", "--colour", "9", "--save-data",
+                  In("first.dat")})
+                .code,
+            0);
+  ASSERT_EQ(
+      Calc({"plot", "sin(x)", "--load-data", In("first.dat"), "--save-data", In("lesson.dat")})
+          .code,
+      0);
+  const CalcRun sheet =
+      Calc({"worksheet", "--load-data", In("lesson.dat"), "--kind", "f,f1", "--out", In("l.pdf")});
+  ASSERT_EQ(sheet.code, 0) << sheet.err;
+  const auto printed = pdf_tools::CommandOutput("pdftotext '" + In("l.pdf") + "' -");
+  ASSERT_TRUE(printed);
+  EXPECT_NE(printed->find("Kurvendiskussion der Funktion y=SIN(X)"), std::string::npos);
+  const WorksheetPicture lesson(In("l.pdf"), -5, -5, 5, 5);
+  ASSERT_TRUE(lesson.Framed());
+  EXPECT_TRUE(lesson.ColourNear(1.5, std::sin(1.5), kYellow));
+  EXPECT_TRUE(lesson.ColourNear(2.5, std::cos(2.5), kLightRed));
+  EXPECT_TRUE(lesson.ColourNear(1, -3, kLightBlue));  // x^2-4
+  EXPECT_TRUE(lesson.ColourNear(1, 2, kLightBlue));   // its f'
+
+  // A function given is the one discussed; the lesson's functions keep their colours.
+  ASSERT_EQ(
+      Calc({"worksheet", "x", "--kind", "f", "--load-data", In("lesson.dat"), "--out", In("x.pdf")})
+          .code,
+      0);
+  const WorksheetPicture withX(In("x.pdf"), -5, -5, 5, 5);
+  EXPECT_TRUE(withX.ColourNear(-2.5, -2.5, kYellow));
+  EXPECT_TRUE(withX.ColourNear(1, -3, kLightBlue));
+  EXPECT_FALSE(withX.ColourNear(2, 3, kYellow));
+
+  // The lesson's points, in the points' colour.
+  auto withPoint = output::ReadDataFile(In("lesson.dat"));
+  ASSERT_TRUE(withPoint);
+  withPoint->AppendPoint(2.0, 3.0);
+  ASSERT_TRUE(output::WriteDataFile(In("point.dat"), *withPoint));
+  ASSERT_EQ(Calc({"worksheet", "x", "--kind", "f", "--load-data", In("point.dat"), "--out",
+                  In("point.pdf")})
+                .code,
+            0);
+  EXPECT_TRUE(WorksheetPicture(In("point.pdf"), -5, -5, 5, 5).ColourNear(2, 3, kYellow));
+
+  const CalcRun none = Calc({"worksheet", "--load-data", In("none.dat"), "--out", In("none.pdf")});
+  EXPECT_EQ(none.code, 1);
+  EXPECT_EQ(none.err, "Datei nicht lesbar oder keine Datendatei: " + In("none.dat") + "\n");
+  EXPECT_FALSE(fs::exists(In("none.pdf")));
+  EXPECT_EQ(Calc({"worksheet", "--out", In("none.pdf")}).code, 2);
+  // A lesson without a function has nothing to discuss.
+  const plot::PlotView empty(10, 10, 600, 400, plot::PlotView::kCommand, -5.0, -5.0, 5.0, 5.0);
+  ASSERT_TRUE(output::WriteDataFile(In("empty.dat"), empty));
+  EXPECT_EQ(Calc({"worksheet", "--load-data", In("empty.dat"), "--out", In("none.pdf")}).code, 1);
+  EXPECT_FALSE(fs::exists(In("none.pdf")));
 }
 
 }  // namespace

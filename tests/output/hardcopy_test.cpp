@@ -7,10 +7,9 @@
 #include <memory>
 
 #include "output_fixture.h"
-#include "pdf_tools.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/printer_pdf.h"
+#include "printed_dots.h"
 #include "printer_language.h"
 #include "../web_skips.h"
 
@@ -79,6 +78,7 @@ TEST_F(HardcopyTest, LaserRowsAreTheScreenRowsFromWholeBytesWithByte26Blanked) {
   }
   EXPECT_EQ(job.rasterBytes[1][(104 - left) / 8], 0);
   EXPECT_TRUE(AnyDotIn(kLaserX1, kY1, kX2, kY2));
+  EXPECT_TRUE(PdfShowsTheDecodedDots(Spooled(), platform::PrinterLanguage::kPcl, job));
 }
 
 struct NeedleCase {
@@ -159,6 +159,10 @@ TEST_F(HardcopyTest, NeedleJobsPrintTheScreenUnderTheirScaling) {
     int wrong = 0;
     for (std::size_t r = 0; r < expected.size(); ++r) wrong += job.dots[r] != expected[r];
     EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(PdfShowsTheDecodedDots(
+        stream,
+        c.needles == 24 ? platform::PrinterLanguage::kEscP24 : platform::PrinterLanguage::kEscP9,
+        job));
   }
 }
 
@@ -186,43 +190,30 @@ TEST_F(HardcopyTest, ARowBetweenTwoPassesStillPrints) {
   EXPECT_EQ(printed, 1);
 }
 
-// Back to pixels at the printer's dots an inch, the PDF printer's page shows the dots
-// the raw job holds, for every printer type.
+// The PDF printer's page shows the dots the raw job holds, for every printer type.
 TEST_F(HardcopyTest, ThePdfPrintersPageShowsTheDotsOfTheRawJob) {
   VDX_NEEDS_PROCESSES();
   DrawTestPicture();
   const struct {
     const char* type;
     platform::PrinterLanguage language;
-    int dpiX, dpiY;
-  } cases[] = {{"laser 75", platform::PrinterLanguage::kPcl, 75, 75},
-               {"laser 300", platform::PrinterLanguage::kPcl, 300, 300},
-               {"24 needles", platform::PrinterLanguage::kEscP24, 180, 180},
-               {"9 needles", platform::PrinterLanguage::kEscP9, 240, 72}};
+    std::uint16_t resolution;
+  } cases[] = {{"laser 75", platform::PrinterLanguage::kPcl, 75},
+               {"laser 300", platform::PrinterLanguage::kPcl, 300},
+               {"24 needles", platform::PrinterLanguage::kEscP24, 0},
+               {"9 needles", platform::PrinterLanguage::kEscP9, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     std::filesystem::remove("LPT1.PRN");
-    const HardcopyResult result =
-        c.language == platform::PrinterLanguage::kPcl
-            ? HardcopyLaser(static_cast<std::uint16_t>(c.dpiX), kLaserX1, kY1, kX2, kY2, "")
-            : PrintNeedles({c.language == platform::PrinterLanguage::kEscP24 ? 24 : 8, 0.9, 0.9},
-                           kX1, kY1, kX2, kY2);
+    const bool laser = c.language == platform::PrinterLanguage::kPcl;
+    const int needles = c.language == platform::PrinterLanguage::kEscP24 ? 24 : 8;
+    const HardcopyResult result = laser ? HardcopyLaser(c.resolution, kLaserX1, kY1, kX2, kY2, "")
+                                        : PrintNeedles({needles, 0.9, 0.9}, kX1, kY1, kX2, kY2);
     ASSERT_EQ(result, HardcopyResult::Printed);
     const std::string spool = Spooled();
-    const DecodedJob job = c.language == platform::PrinterLanguage::kPcl
-                               ? DecodePclRaster(spool)
-                               : DecodeEscPBitImage(spool, c.dpiX == 180 ? 24 : 8);
+    const DecodedJob job = laser ? DecodePclRaster(spool) : DecodeEscPBitImage(spool, needles);
     ASSERT_EQ(job.error, "");
-    const auto rendered = platform::RenderPrinterJob(
-        {reinterpret_cast<const std::uint8_t*>(spool.data()), spool.size()}, c.language);
-    ASSERT_TRUE(rendered && rendered->complete);
-    ASSERT_TRUE(platform::ReplaceFile("job.pdf", rendered->pdf));
-    EXPECT_TRUE(pdf_tools::PassesQpdfCheck("job.pdf"));
-    const pdf_tools::Pixels page = pdf_tools::InkedBox("job.pdf", c.dpiX, c.dpiY);
-    const pdf_tools::Pixels dots = pdf_tools::InkedBox(job.dots);
-    ASSERT_FALSE(dots.empty());
-    ASSERT_EQ(page.size(), dots.size());
-    for (std::size_t row = 0; row < dots.size(); ++row) ASSERT_EQ(page[row], dots[row]) << row;
+    EXPECT_TRUE(PdfShowsTheDecodedDots(spool, c.language, job));
   }
 }
 
