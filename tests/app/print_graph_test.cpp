@@ -69,6 +69,7 @@ class PrintGraphTest : public ProgramTest {
 };
 
 TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   const std::string spool = Print("Alt+S", "0.9", "0.9");
   const DecodedJob job = output::DecodePclRaster(spool);
   ASSERT_EQ(job.error, "");
@@ -96,6 +97,7 @@ TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
 }
 
 TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   struct Case {
     const char* key;
     int needles;

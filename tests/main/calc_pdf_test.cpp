@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "../web_skips.h"
 #include "main/calc_commands.h"
 #include "output/own_files.h"
 #include "pdf_tools.h"
-#include "../web_skips.h"
 #include "plot/plot_view.h"
 
 namespace vdx::calc {
@@ -259,6 +259,7 @@ TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
 
 // The curves in the order given, repeated or as a list, each in the colour of its place.
 TEST_F(CalcPdf, TheWorksheetDrawsTheCurvesChosenInTheColoursChosen) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"worksheet", "x^2-4", "--kind", "f2", "--kind", "f", "--coords", "-5,-5,5,5",
                   "--out", In("order.pdf")})
                 .code,
@@ -310,6 +311,7 @@ TEST_F(CalcPdf, AWorksheetIsRefusedWithoutItsFileOrWithABadFunction) {
 // A teacher's saved lesson as a worksheet: its coordinate system, its newest function
 // discussed and drawn in the curves' colours, its other functions in their saved colour.
 TEST_F(CalcPdf, AWorksheetOfASavedLesson) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"plot", "x^2-4", "--coords", "-5,-5,5,5", "--colour", "9", "--save-data",
                   In("first.dat")})
                 .code,
