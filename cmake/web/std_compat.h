@@ -20,12 +20,12 @@ requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
 // to_chars with a precision does.
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
                                 int precision) {
-  const char* spec = format == chars_format::scientific ? "%.*e" : "%.*f";
-  const int size = std::snprintf(nullptr, 0, spec, precision, value);
+  const char* conversion = format == chars_format::scientific ? "%.*e" : "%.*f";
+  const int size = std::snprintf(nullptr, 0, conversion, precision, value);
   if (size < 0 || size > last - first) return {last, errc::value_too_large};
   char buffer[400];
   if (size >= static_cast<int>(sizeof buffer)) return {last, errc::value_too_large};
-  std::snprintf(buffer, sizeof buffer, spec, precision, value);
+  std::snprintf(buffer, sizeof buffer, conversion, precision, value);
   std::memcpy(first, buffer, static_cast<size_t>(size));
   return {first + size, errc()};
 }
