@@ -1,13 +1,18 @@
 // Evaluates each formula over the 590 points a curve sweep takes, in each of our ways
-// (node chain, flat form, blocks of the flat form) and in muparser, so that they can be
-// compared in one run.
+// (node chain, flat form, blocks of the flat form in each processor variant the machine
+// runs) and in muparser, and prints muparser's time over ours for each way at the end.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <iterator>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "formula/flat_formula.h"
 #include "formula/formula.h"
@@ -82,8 +87,10 @@ void OursFlat(benchmark::State& state) {
   Sweep(state, *f::FlatFormula::Build(*f::CompileFormula(Chosen(state).ours)));
 }
 
-// The flat form a block of points at a time, as the curve sweeps and scans use it.
-void OursBlocks(benchmark::State& state) {
+// The flat form a block of points at a time, as the curve sweeps and scans use it, in
+// one processor variant.
+void OursBlocks(benchmark::State& state, std::string_view variant) {
+  f::FlatFormula::UseBlockVariant(variant);
   f::MathError = false;
   const auto flat = *f::FlatFormula::Build(*f::CompileFormula(Chosen(state).ours));
   SweepPoints points;
@@ -155,9 +162,75 @@ BENCHMARK(NumberTexts);
 BENCHMARK(FixedTexts);
 BENCHMARK(Ours)->DenseRange(0, kCases.size() - 1);
 BENCHMARK(OursFlat)->DenseRange(0, kCases.size() - 1);
-BENCHMARK(OursBlocks)->DenseRange(0, kCases.size() - 1);
 BENCHMARK(Muparser)->DenseRange(0, kCases.size() - 1);
+
+// Each run's time by its name ("Ours/2"); with repetitions their median.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+      } else {
+        times_[name].push_back(run.GetAdjustedRealTime());
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // muparser's time over ours for each way and formula, and their geometric mean.
+  void PrintRatios(const std::vector<std::string>& ways) {
+    std::printf("\nmuparser time / our time\n%-24s", "formula");
+    for (const std::string& way : ways) std::printf(" %*s", Width(way), way.c_str());
+    std::printf("\n");
+    std::map<std::string, double> log_sums;
+    for (std::size_t c = 0; c < kCases.size(); ++c) {
+      std::printf("%-24s", kCases[c].ours);
+      const std::string arg = "/" + std::to_string(c);
+      for (const std::string& way : ways) {
+        const double ratio = Time("Muparser" + arg) / Time(way + arg);
+        log_sums[way] += std::log(ratio);
+        std::printf(" %*.2f", Width(way), ratio);
+      }
+      std::printf("\n");
+    }
+    std::printf("%-24s", "geometric mean");
+    for (const std::string& way : ways)
+      std::printf(" %*.2f", Width(way),
+                  std::exp(log_sums[way] / static_cast<double>(kCases.size())));
+    std::printf("\n");
+  }
+
+ private:
+  static int Width(const std::string& way) { return std::max(8, static_cast<int>(way.size())); }
+  double Time(const std::string& name) {
+    if (const auto median = medians_.find(name); median != medians_.end()) return median->second;
+    std::vector<double>& t = times_[name];
+    if (t.empty()) return NAN;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+  }
+
+  std::map<std::string, double> medians_;
+  std::map<std::string, std::vector<double>> times_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<std::string> ways = {"Ours", "OursFlat"};
+  for (const std::string_view variant : f::FlatFormula::BlockVariants()) {
+    if (!f::FlatFormula::UseBlockVariant(variant)) continue;
+    const std::string way = "OursBlocks/" + std::string(variant);
+    benchmark::RegisterBenchmark(way.c_str(), OursBlocks, variant)
+        ->DenseRange(0, kCases.size() - 1);
+    ways.push_back(way);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios(ways);
+  benchmark::Shutdown();
+}

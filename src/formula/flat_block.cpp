@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "formula/evaluation.h"
 #include "formula/flat_formula.h"
@@ -31,17 +32,6 @@ const double kSqrBound = Real6(1e15).Value();
 const double kPowerHigh = std::exp(27.5);
 const double kPowerLow = std::exp(-27.5);
 constexpr double kExpBound = 27.5;
-
-// Built-in function tokens with a block form.
-enum Builtin : std::uint8_t {
-  kAbs = 7,
-  kSqrt = 9,
-  kSqr = 10,
-  kLn = 12,
-  kSin = 13,
-  kCos = 17,
-  kArcTan = 22
-};
 
 // The flag as a whole number: a bool would keep the loops from being vectorised.
 struct Outcome {
@@ -125,6 +115,29 @@ template <char Op, bool Exact>
   if constexpr (Op == '/') return Divide(v, w);
 }
 
+// The C library's functions stay the evaluator's, one point at a time, in a loop of
+// their own outside the vector code: no vector registers need saving around each call.
+double Log(double u) {
+  return std::log(u);
+}
+double Sin(double u) {
+  return std::sin(u);
+}
+double Cos(double u) {
+  return std::cos(u);
+}
+double ArcTan(double u) {
+  return std::atan(u);
+}
+template <double (*F)(double)>
+[[gnu::noinline]] void EachOf(double* v, int count) {
+  for (int i = 0; i < count; ++i) v[i] = F(v[i]);
+}
+// 1 stands in where exp is not needed.
+[[gnu::noinline]] void ExpWhereNeeded(double* v, const std::int64_t* no_exp, int count) {
+  for (int i = 0; i < count; ++i) v[i] = no_exp[i] ? 1.0 : std::exp(v[i]);
+}
+
 Real6 AsReal6(double v) {
   return std::bit_cast<Real6>(v);
 }
@@ -138,9 +151,25 @@ struct NoFailures {
   std::int64_t operator[](int) const { return 0; }
 };
 
+// PowerByInteger(base, n) for a significant base and n != 0, given |base|^|n| as
+// MultipliedPower computes it. The power and its reciprocal lie within e^-27.5 and e^27.5
+// where they are used, so rounding them needs no range test. Flags as whole numbers, so
+// that the loops keep to one lane width.
+[[gnu::always_inline]] inline Outcome WholePower(double base, double magnitude, int n) {
+  const std::int64_t odd = n & 1;
+  const std::int64_t negative_exponent = n < 0;
+  const std::int64_t tiny = !(std::fabs(base) > kTinyBase);
+  const std::int64_t large = magnitude > kPowerHigh;
+  const std::int64_t small = magnitude < kPowerLow;
+  // Beyond the upper bound is an error, below the lower one 0.
+  const std::int64_t beyond = negative_exponent ? small : large;
+  const double r = RoundedBits(n > 0 ? magnitude : 1.0 / magnitude);
+  const double power = Select(static_cast<std::int64_t>(base < 0) & odd, Negated(r), r);
+  return {Select(tiny | large | small, 0.0, power), (tiny & negative_exponent) | (~tiny & beyond)};
+}
+
 // PowerByInteger(base[i], n) for significant bases and n != 0: the same multiplications
-// MultipliedPower makes, one pass over the block each. The power and its reciprocal lie
-// within e^-27.5 and e^27.5 where they are used, so rounding them needs no range test.
+// MultipliedPower makes, one pass over the block each.
 [[gnu::always_inline]] inline void PowerBlock(const double* base, int n, double* out,
                                               std::int64_t* failed, int count) {
   double result[FlatFormula::kBlock];
@@ -155,20 +184,55 @@ struct NoFailures {
     if (e > 1)
       for (int i = 0; i < count; ++i) square[i] *= square[i];
   }
-  // Flags as whole numbers, so that the loop keeps to one lane width.
-  const std::int64_t odd = n & 1;
-  const std::int64_t negative_exponent = n < 0;
   for (int i = 0; i < count; ++i) {
-    const double magnitude = result[i];
-    const std::int64_t tiny = !(std::fabs(base[i]) > kTinyBase);
-    const std::int64_t large = magnitude > kPowerHigh;
-    const std::int64_t small = magnitude < kPowerLow;
-    // Beyond the upper bound is an error, below the lower one 0.
-    const std::int64_t beyond = negative_exponent ? small : large;
-    const double r = RoundedBits(n > 0 ? magnitude : 1.0 / magnitude);
-    const double power = Select(static_cast<std::int64_t>(base[i] < 0) & odd, Negated(r), r);
-    out[i] = Select(tiny | large | small, 0.0, power);
-    failed[i] = (tiny & negative_exponent) | (~tiny & beyond);
+    const Outcome r = WholePower(base[i], result[i], n);
+    out[i] = r.value;
+    failed[i] = r.failed;
+  }
+}
+
+// The powers taken in one pass: the products of MultipliedPower written out (1 m is m,
+// and m (m m) the same two products as (m m) m).
+template <int E>
+[[gnu::always_inline]] inline double SmallPower(double m) {
+  if constexpr (E == 1) return m;
+  if constexpr (E == 2) return m * m;
+  if constexpr (E == 3) return m * (m * m);
+  if constexpr (E == 4) return (m * m) * (m * m);
+}
+
+// PowerByInteger(Significant(v), N) for a small whole N; a type of its own for each N, so
+// that each loop that takes it is compiled for its N.
+template <int N>
+struct SmallWholePower {
+  [[gnu::always_inline]] Outcome operator()(double v) const {
+    const double base = Significant(v);
+    return WholePower(base, SmallPower<(N < 0 ? -N : N)>(std::fabs(base)), N);
+  }
+};
+
+// step(SmallWholePower<n>()), or false for an exponent without a one-pass form.
+template <typename Step>
+[[gnu::always_inline]] inline bool WithSmallExponent(int n, Step step) {
+  switch (n) {
+    case -4:
+      return step(SmallWholePower<-4>()), true;
+    case -3:
+      return step(SmallWholePower<-3>()), true;
+    case -2:
+      return step(SmallWholePower<-2>()), true;
+    case -1:
+      return step(SmallWholePower<-1>()), true;
+    case 1:
+      return step(SmallWholePower<1>()), true;
+    case 2:
+      return step(SmallWholePower<2>()), true;
+    case 3:
+      return step(SmallWholePower<3>()), true;
+    case 4:
+      return step(SmallWholePower<4>()), true;
+    default:
+      return false;
   }
 }
 
@@ -231,6 +295,12 @@ struct FlatFormula::Block {
   alignas(64) double values[kMaxBlockStack + 1][kBlock];
   // For each pending skip, the points that skip the rest of their chain there.
   alignas(64) std::int64_t skipping[kMaxBlockStack][kBlock];
+  // The values kept for reuse, with each point's flag before and after; written tells
+  // which were kept in this block.
+  alignas(64) double kept[kMaxShared][kBlock];
+  alignas(64) std::int64_t kept_error_before[kMaxShared][kBlock];
+  alignas(64) std::int64_t kept_error_after[kMaxShared][kBlock];
+  bool written[kMaxShared];
 
   // A step through the scalar routines, with MathError standing for the point's flag.
   template <typename Step>
@@ -265,6 +335,21 @@ struct FlatFormula::Block {
       JoinRestLoop<Op, false>(below, top, skip, failed, count);
     }
   }
+  template <double (*F)(double)>
+  [[gnu::always_inline]] void RoundedEachOf(double* top) {
+    EachOf<F>(top, count);
+    Apply(top, [](double u) { return Outcome{Rounded(u), false}; });
+  }
+  // The logarithm where the value is positive; elsewhere 0 and the point fails.
+  [[gnu::always_inline]] void Ln(double* top) {
+    for (int i = 0; i < count; ++i) operand[i] = top[i] > 0 ? top[i] : 1.0;
+    EachOf<Log>(operand, count);
+    for (int i = 0; i < count; ++i) {
+      const std::int64_t positive = top[i] > 0;
+      top[i] = positive ? Rounded(operand[i]) : 0.0;
+      failed[i] |= !positive;
+    }
+  }
   [[gnu::always_inline]] void SignedX(bool negated, double* out) {
     for (int i = 0; i < count; ++i) out[i] = negated ? Negated(x[i]) : x[i];
   }
@@ -281,31 +366,69 @@ struct FlatFormula::Block {
   }
   // ±x to the power n, into operand and operand_failed.
   [[gnu::always_inline]] void XPower(bool negated, int n) {
+    const auto one_pass = [&](auto power) __attribute__((always_inline)) {
+      for (int i = 0; i < count; ++i) {
+        const Outcome r = power(negated ? Negated(x[i]) : x[i]);
+        operand[i] = r.value;
+        operand_failed[i] = r.failed;
+      }
+    };
+    if (WithSmallExponent(n, one_pass)) return;
     SignedX(negated, operand);
     Power(operand, n);
   }
+  // v pushed: ±x, or where the flag is clear ±x to the power n.
+  [[gnu::always_inline]] void PushXPower(double* v, bool negated, int n) {
+    const auto one_pass = [&](auto power) __attribute__((always_inline)) {
+      for (int i = 0; i < count; ++i) {
+        const double signed_x = negated ? Negated(x[i]) : x[i];
+        const Outcome r = power(signed_x);
+        v[i] = Select(failed[i], signed_x, r.value);
+        failed[i] |= r.failed;
+      }
+    };
+    if (WithSmallExponent(n, one_pass)) return;
+    XPower(negated, n);
+    SignedX(negated, v);
+    TakePowerWhereClear(v);
+  }
+  // top to the power n where the flag is clear.
+  [[gnu::always_inline]] void PowerWhereClear(double* top, int n) {
+    const auto one_pass = [&](auto power) __attribute__((always_inline)) {
+      for (int i = 0; i < count; ++i) {
+        const Outcome r = power(top[i]);
+        top[i] = Select(failed[i], top[i], r.value);
+        failed[i] |= r.failed;
+      }
+    };
+    if (WithSmallExponent(n, one_pass)) return;
+    Power(top, n);
+    TakePowerWhereClear(top);
+  }
   // below[i] = PowerOfBase(below[i], ln_a, Significant(top[i])) where the point did not
   // skip the exponent; where it did, the base stays and the point fails.
-  void PowerOfBase(double* below, const double* top, const std::int64_t* skip, Real6 ln_a) {
+  [[gnu::always_inline]] void PowerOfBase(double* below, const double* top,
+                                          const std::int64_t* skip, Real6 ln_a) {
     double* const exponent = operand;
     std::int64_t* const scalar = operand_failed;
     std::int64_t beyond[kBlock];
-    std::int64_t below_bound[kBlock];
+    std::int64_t outside[kBlock];
+    std::int64_t no_exp[kBlock];
     for (int i = 0; i < count; ++i) {
       const double w = Significant(top[i]);
       scalar[i] = skip[i] | ((w == std::trunc(w)) & (std::fabs(w) <= kMaxMultipliedExponent));
       const double t = Rounded(ln_a.Value() * w);
       beyond[i] = t > kExpBound;
-      below_bound[i] = t < -kExpBound;
+      outside[i] = beyond[i] | (t < -kExpBound);
+      no_exp[i] = scalar[i] | outside[i];
       exponent[i] = w >= 0 ? t : Negated(t);
     }
-    // exp stays the C library's, one point at a time; 1 stands in where it is not needed.
-    for (int i = 0; i < count; ++i)
-      exponent[i] = scalar[i] | beyond[i] | below_bound[i] ? 1.0 : std::exp(exponent[i]);
+    ExpWhereNeeded(exponent, no_exp, count);
     for (int i = 0; i < count; ++i) {
       const double r = Rounded(exponent[i]);
-      const double power = Significant(top[i]) >= 0 ? r : Rounded(1.0 / r);
-      below[i] = Select(scalar[i], below[i], Select(beyond[i] | below_bound[i], 0.0, power));
+      const double inverse = Rounded(1.0 / r);
+      const double power = Significant(top[i]) >= 0 ? r : inverse;
+      below[i] = Select(scalar[i], below[i], Select(outside[i], 0.0, power));
       failed[i] |= skip[i] | (~scalar[i] & beyond[i]);
     }
     // Whole exponents are multiplied out, by the scalar routine.
@@ -352,17 +475,12 @@ int FlatFormula::StackDepth() const {
   return deepest;
 }
 
-// An AVX2 variant where the processor has it, chosen when the program starts; other
-// processors (and WebAssembly) have the one.
-#if defined(__x86_64__)
-#define VDX_BLOCK_VARIANTS [[gnu::target_clones("avx2", "default")]]
-#else
-#define VDX_BLOCK_VARIANTS
-#endif
-VDX_BLOCK_VARIANTS void FlatFormula::EvaluateBlock(Block& b) const {
+// Compiled once for each instruction set, through the variants below.
+[[gnu::always_inline]] inline void FlatFormula::EvaluateBlock(Block& b) const {
   const int n = b.count;
   int depth = 0;
   int skips = 0;
+  std::fill(std::begin(b.written), std::end(b.written), false);
   const Instruction* const begin = code_.data();
   const Instruction* const end = begin + code_.size();
   for (const Instruction* in = begin; in != end; ++in) {
@@ -375,13 +493,9 @@ VDX_BLOCK_VARIANTS void FlatFormula::EvaluateBlock(Block& b) const {
       case Step::kPushX:
         std::copy(b.x, b.x + n, b.values[++depth]);
         break;
-      case Step::kPushXPower: {
-        double* v = b.values[++depth];
-        b.XPower(in->negated, in->count);
-        b.SignedX(in->negated, v);
-        b.TakePowerWhereClear(v);
+      case Step::kPushXPower:
+        b.PushXPower(b.values[++depth], in->negated, in->count);
         break;
-      }
       case Step::kPushFamily:
         std::fill(b.values[depth + 1], b.values[depth + 1] + n,
                   evaluation::FamilyConstant(in->token).Value());
@@ -415,18 +529,16 @@ VDX_BLOCK_VARIANTS void FlatFormula::EvaluateBlock(Block& b) const {
             });
             break;
           case kLn:
-            b.Apply(top, [](double u) {
-              return u > 0 ? Outcome{Rounded(std::log(u)), false} : Outcome{0.0, true};
-            });
+            b.Ln(top);
             break;
           case kSin:
-            b.Apply(top, [](double u) { return Outcome{Rounded(std::sin(u)), false}; });
+            b.RoundedEachOf<Sin>(top);
             break;
           case kCos:
-            b.Apply(top, [](double u) { return Outcome{Rounded(std::cos(u)), false}; });
+            b.RoundedEachOf<Cos>(top);
             break;
           case kArcTan:
-            b.Apply(top, [](double u) { return Outcome{Rounded(std::atan(u)), false}; });
+            b.RoundedEachOf<ArcTan>(top);
             break;
           default:
             b.PointByPoint([&](int i) { top[i] = in->function(AsReal6(top[i])).Value(); });
@@ -528,11 +640,123 @@ VDX_BLOCK_VARIANTS void FlatFormula::EvaluateBlock(Block& b) const {
         });
         break;
       case Step::kPowerInteger:
-        b.Power(top, in->count);
-        b.TakePowerWhereClear(top);
+        b.PowerWhereClear(top, in->count);
+        break;
+      case Step::kKeepEntry:
+        std::copy(b.failed, b.failed + n, b.kept_error_before[in->token]);
+        break;
+      case Step::kKeep:
+        std::copy(top, top + n, b.kept[in->token]);
+        std::copy(b.failed, b.failed + n, b.kept_error_after[in->token]);
+        b.written[in->token] = true;
+        break;
+      case Step::kReuse:
+        if (b.written[in->token] &&
+            std::equal(b.failed, b.failed + n, b.kept_error_before[in->token])) {
+          const double* kept = b.kept[in->token];
+          std::copy(kept, kept + n, b.values[++depth]);
+          std::copy(b.kept_error_after[in->token], b.kept_error_after[in->token] + n, b.failed);
+          in = begin + in->count - 1;
+        }
         break;
     }
   }
+}
+
+// The points a block at a time, copied in and out in the same instruction set.
+[[gnu::always_inline]] inline void FlatFormula::EvaluateBlocks(std::span<const Real6> xs,
+                                                               std::span<Real6> ys,
+                                                               std::span<bool> errors) const {
+  Block block;
+  for (std::size_t first = 0; first < xs.size(); first += kBlock) {
+    block.count = static_cast<int>(std::min<std::size_t>(kBlock, xs.size() - first));
+    for (int i = 0; i < block.count; ++i) {
+      block.x[i] = xs[first + i].Value();
+      block.failed[i] = errors[first + i];
+    }
+    EvaluateBlock(block);
+    for (int i = 0; i < block.count; ++i) {
+      ys[first + i] = AsReal6(block.values[1][i]);
+      errors[first + i] = block.failed[i] != 0;
+    }
+  }
+}
+
+// The variants the build holds. The helpers above are inlined into each, so each gets
+// them compiled for its own instructions. Only x86-64 has more than the baseline: there
+// the baseline is SSE2, x86-64-v2 adds SSE4.2 (blends and 64-bit compares), AVX2 doubles
+// the lanes. None may fuse a multiply with an add: the build forbids contraction.
+void FlatFormula::EvaluateBlocksBaseline(std::span<const Real6> xs, std::span<Real6> ys,
+                                         std::span<bool> errors) const {
+  EvaluateBlocks(xs, ys, errors);
+}
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void FlatFormula::EvaluateBlocksAvx2(std::span<const Real6> xs,
+                                                             std::span<Real6> ys,
+                                                             std::span<bool> errors) const {
+  EvaluateBlocks(xs, ys, errors);
+}
+[[gnu::target("arch=x86-64-v2")]] void FlatFormula::EvaluateBlocksX86V2(
+    std::span<const Real6> xs, std::span<Real6> ys, std::span<bool> errors) const {
+  EvaluateBlocks(xs, ys, errors);
+}
+#endif
+
+struct FlatFormula::Variant {
+  std::string_view name;
+  bool (*runs)();
+  void (FlatFormula::*evaluate)(std::span<const Real6>, std::span<Real6>, std::span<bool>) const;
+};
+
+std::span<const FlatFormula::Variant> FlatFormula::Variants() {
+  static const Variant variants[] = {
+#if defined(__x86_64__)
+    {"avx2", [] { return __builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0; },
+     &FlatFormula::EvaluateBlocksAvx2},
+    {"x86-64-v2",
+     [] {
+       __builtin_cpu_init();
+       return __builtin_cpu_supports("sse4.2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+     },
+     &FlatFormula::EvaluateBlocksX86V2},
+#endif
+    {"baseline", [] { return true; }, &FlatFormula::EvaluateBlocksBaseline},
+  };
+  return variants;
+}
+
+// Chosen on first use rather than when the library starts, so that no other start-up
+// code can meet it unset.
+const FlatFormula::Variant*& FlatFormula::Chosen() {
+  static const Variant* chosen = [] {
+    for (const Variant& v : Variants())
+      if (v.runs()) return &v;
+    return &Variants().back();
+  }();
+  return chosen;
+}
+
+std::span<const std::string_view> FlatFormula::BlockVariants() {
+  static const auto names = [] {
+    std::vector<std::string_view> n;
+    for (const Variant& v : Variants()) n.push_back(v.name);
+    return n;
+  }();
+  return names;
+}
+
+bool FlatFormula::UseBlockVariant(std::string_view name) {
+  for (const Variant& v : Variants()) {
+    if (v.name == name && v.runs()) {
+      Chosen() = &v;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view FlatFormula::BlockVariant() {
+  return Chosen()->name;
 }
 
 void FlatFormula::EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys,
@@ -545,19 +769,7 @@ void FlatFormula::EvaluateEach(std::span<const Real6> xs, std::span<Real6> ys,
       errors[i] = MathError;
     }
   } else {
-    Block block;
-    for (std::size_t first = 0; first < xs.size(); first += kBlock) {
-      block.count = static_cast<int>(std::min<std::size_t>(kBlock, xs.size() - first));
-      for (int i = 0; i < block.count; ++i) {
-        block.x[i] = xs[first + i].Value();
-        block.failed[i] = errors[first + i];
-      }
-      EvaluateBlock(block);
-      for (int i = 0; i < block.count; ++i) {
-        ys[first + i] = AsReal6(block.values[1][i]);
-        errors[first + i] = block.failed[i] != 0;
-      }
-    }
+    (this->*Chosen()->evaluate)(xs, ys, errors);
   }
   MathError = error;
 }

@@ -1,5 +1,7 @@
 #include "formula/flat_formula.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "formula/evaluation.h"
@@ -66,14 +68,154 @@ int OperatorIndex(char op) {
 
 }  // namespace
 
+// Built twice where parts repeat: first to find them, then with them shared.
 std::optional<FlatFormula> FlatFormula::Build(const Formula& f) {
   FlatFormula flat;
   if (!flat.Emit(f, 1)) return std::nullopt;
+  if (auto shared = flat.FindShared(); !shared.empty()) {
+    const std::size_t plain_size = flat.code_.size();
+    flat.code_.clear();
+    flat.code_.reserve(plain_size + 3 * shared.size());
+    flat.shared_ = std::move(shared);
+    if (!flat.Emit(f, 1)) return std::nullopt;
+  }
+  flat.emitted_ = {};
+  flat.shared_ = {};
   flat.max_depth_ = flat.StackDepth();
   return flat;
 }
 
 bool FlatFormula::Emit(const Formula& n, int depth) {
+  return EmitShared(n, Part::kChain, [&] { return EmitChain(n, depth); });
+}
+
+bool FlatFormula::EmitOwnValue(const Formula& n, int depth) {
+  return EmitShared(n, Part::kOwnValue, [&] { return EmitOwnValueSteps(n, depth); });
+}
+
+// The part's steps, with those that keep or reuse it where it is shared; every part
+// emitted is listed for FindShared.
+template <typename EmitSteps>
+bool FlatFormula::EmitShared(const Formula& n, Part part, EmitSteps emit_steps) {
+  const auto shared = std::find_if(shared_.begin(), shared_.end(), [&](const SharedPart& s) {
+    return s.node == &n && s.part == part;
+  });
+  const bool is_shared = shared != shared_.end();
+  const std::size_t begin = code_.size();
+  if (is_shared)
+    code_.push_back(Make(shared->first ? Step::kKeepEntry : Step::kReuse, shared->slot));
+  if (!emit_steps()) return false;
+  if (is_shared && shared->first) code_.push_back(Make(Step::kKeep, shared->slot));
+  if (is_shared && !shared->first) code_[begin].count = static_cast<std::int32_t>(code_.size());
+  // Only the first building looks for repeats.
+  if (shared_.empty())
+    emitted_.push_back({&n, part, begin, code_.size(), StepsHash(begin, code_.size())});
+  return true;
+}
+
+// Enough of the steps to tell most parts apart (SameSteps decides): their count, the first
+// few and the last. A jump's target counts from the part's beginning, so that parts at
+// different places hash alike.
+std::uint64_t FlatFormula::StepsHash(std::size_t begin, std::size_t end) const {
+  constexpr std::size_t kHashed = 6;
+  std::uint64_t hash = 14695981039346656037u;
+  const auto mix = [&](std::uint64_t v) { hash = (hash ^ v) * 1099511628211u; };
+  const auto mix_step = [&](const Instruction& in) {
+    mix(static_cast<std::uint64_t>(in.step) << 8 | in.token);
+    mix(static_cast<std::uint64_t>(
+        in.step == Step::kSkipIfError ? in.count - static_cast<std::int32_t>(begin) : in.count));
+    mix(std::bit_cast<std::uint64_t>(in.value.Value()));
+  };
+  mix(end - begin);
+  for (std::size_t i = begin; i < end && i < begin + kHashed; ++i) mix_step(code_[i]);
+  if (end > begin) mix_step(code_[end - 1]);
+  return hash;
+}
+
+bool FlatFormula::SameSteps(const Emitted& a, const Emitted& b) const {
+  if (a.hash != b.hash || a.end - a.begin != b.end - b.begin) return false;
+  const auto offset = static_cast<std::int32_t>(b.begin) - static_cast<std::int32_t>(a.begin);
+  for (std::size_t i = 0; i < a.end - a.begin; ++i) {
+    const Instruction& x = code_[a.begin + i];
+    const Instruction& y = code_[b.begin + i];
+    const std::int32_t y_count = x.step == Step::kSkipIfError ? y.count - offset : y.count;
+    if (x.step != y.step || x.token != y.token || x.negated != y.negated || x.count != y_count ||
+        x.value.ToBytes() != y.value.ToBytes() || x.function != y.function ||
+        x.value_after_error.ToBytes() != y.value_after_error.ToBytes() || x.fails != y.fails ||
+        x.fails_after_error != y.fails_after_error)
+      return false;
+  }
+  return true;
+}
+
+// The parts whose steps an earlier part repeats, longest first: each later one reuses
+// the first one's value. A part within a reused one never runs when the reuse succeeds,
+// so it is neither kept nor reused.
+std::vector<FlatFormula::SharedPart> FlatFormula::FindShared() const {
+  // Steps worth keeping a value for: a call, or a power through the logarithm. Keeping
+  // and reusing cost about what ABS, SQR or SQRT of a block does.
+  const auto costly = [](const Instruction& in) {
+    const bool cheap = in.token == kAbs || in.token == kSqr || in.token == kSqrt;
+    return (in.step == Step::kFunction && !cheap) || in.step == Step::kUserFunction ||
+           in.step == Step::kPower || in.step == Step::kPowerValue || in.step == Step::kPowerX ||
+           in.step == Step::kPowerXPower || in.step == Step::kPowerOfBase;
+  };
+  std::vector<const Emitted*> parts;
+  for (const Emitted& e : emitted_) {
+    // A node's own value that is its whole chain is listed once.
+    const bool twin =
+        !parts.empty() && parts.back()->begin == e.begin && parts.back()->end == e.end;
+    if (!twin && std::any_of(code_.begin() + static_cast<std::ptrdiff_t>(e.begin),
+                             code_.begin() + static_cast<std::ptrdiff_t>(e.end), costly))
+      parts.push_back(&e);
+  }
+  // Only parts whose steps hash alike can repeat each other: most formulas have none.
+  const auto by_hash = [](const Emitted* a, const Emitted* b) {
+    return a->hash != b->hash ? a->hash < b->hash : a->begin < b->begin;
+  };
+  std::sort(parts.begin(), parts.end(), by_hash);
+  std::vector<const Emitted*> candidates;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if ((i > 0 && parts[i - 1]->hash == parts[i]->hash) ||
+        (i + 1 < parts.size() && parts[i + 1]->hash == parts[i]->hash))
+      candidates.push_back(parts[i]);
+  }
+  if (candidates.empty()) return {};
+  std::vector<const Emitted*> longest_first = candidates;
+  std::stable_sort(
+      longest_first.begin(), longest_first.end(),
+      [](const Emitted* a, const Emitted* b) { return a->end - a->begin > b->end - b->begin; });
+  std::vector<SharedPart> shared;
+  std::vector<const Emitted*> reused;
+  std::vector<const Emitted*> kept;  // by slot
+  const auto within_reused = [&](const Emitted* p) {
+    return std::any_of(reused.begin(), reused.end(),
+                       [&](const Emitted* r) { return r->begin <= p->begin && p->end <= r->end; });
+  };
+  for (const Emitted* later : longest_first) {
+    if (within_reused(later)) continue;
+    const auto same_before = [&](const Emitted* p) {
+      return p->end <= later->begin && SameSteps(*p, *later);
+    };
+    auto slot = std::find_if(kept.begin(), kept.end(), same_before) - kept.begin();
+    if (slot == static_cast<std::ptrdiff_t>(kept.size())) {
+      // The earliest of those with the same hash, which candidates holds in order.
+      const auto [alike, alike_end] =
+          std::equal_range(candidates.begin(), candidates.end(), later,
+                           [](const Emitted* a, const Emitted* b) { return a->hash < b->hash; });
+      const auto first = std::find_if(
+          alike, alike_end, [&](const Emitted* p) { return !within_reused(p) && same_before(p); });
+      if (first == alike_end || kept.size() == kMaxShared) continue;
+      kept.push_back(*first);
+      shared.push_back({(*first)->node, (*first)->part, static_cast<std::uint8_t>(slot), true});
+    }
+    shared.push_back({later->node, later->part, static_cast<std::uint8_t>(slot), false});
+    reused.push_back(later);
+  }
+  return shared;
+}
+
+bool FlatFormula::EmitChain(const Formula& n, int depth) {
   if (depth > kMaxStack) return false;
   if (const auto constant = Folded(n)) {
     code_.push_back(*constant);
@@ -105,7 +247,7 @@ std::optional<FlatFormula::Instruction> FlatFormula::Folded(const Formula& n) {
   return in;
 }
 
-bool FlatFormula::EmitOwnValue(const Formula& n, int depth) {
+bool FlatFormula::EmitOwnValueSteps(const Formula& n, int depth) {
   const bool keeps_argument = n.Token == 0 || n.Token == 32;
   if (n.Arg) {
     if (!Emit(*n.Arg, depth)) return false;
@@ -191,6 +333,13 @@ Real6 FlatFormula::Evaluate(Real6 x) const {
   } stack[kMaxStack + 1];
   // Slot 0 stays unused so that the top is always a slot of the stack.
   std::size_t depth = 0;
+  // Not cleared either: written tells which were kept in this evaluation.
+  struct Kept {
+    Kept() : value(Real6::Unset{}) {}
+    Real6 value;
+    bool error_before, error_after;
+  } kept[kMaxShared];
+  std::uint32_t written = 0;
   const Instruction* const end = code_.data() + code_.size();
   for (const Instruction* in = code_.data(); in != end; ++in) {
     Real6& top = stack[depth].v;
@@ -289,6 +438,21 @@ Real6 FlatFormula::Evaluate(Real6 x) const {
         break;
       case Step::kPowerInteger:
         if (!MathError) top = PowerByInteger(evaluation::Significant(top), in->count);
+        break;
+      case Step::kKeepEntry:
+        kept[in->token].error_before = MathError;
+        break;
+      case Step::kKeep:
+        kept[in->token].value = top;
+        kept[in->token].error_after = MathError;
+        written |= 1u << in->token;
+        break;
+      case Step::kReuse:
+        if ((written >> in->token & 1u) && kept[in->token].error_before == MathError) {
+          stack[++depth].v = kept[in->token].value;
+          MathError = kept[in->token].error_after;
+          in = code_.data() + in->count - 1;
+        }
         break;
     }
   }

@@ -254,7 +254,7 @@ bool DrawPage(GraphPage& page, const Arguments& a, const PlotSettings& s) {
   // graph colour.
   const std::vector<f::Text255> loaded = plot.Curves().FunctionTexts();
   f::MathError = false;
-  for (auto text = loaded.rbegin(); text != loaded.rend(); ++text) plot.DrawFunction(*text, s.kind);
+  plot.DrawFunctions(std::vector<f::Text255>(loaded.rbegin(), loaded.rend()), s.kind);
   plot.DrawPoints();
   const bool loaded_drawn = !f::MathError;
   if (a.positional.empty()) return loaded_drawn;

@@ -72,6 +72,19 @@ void PlotView::DrawInGraphColour(const formula::Text255& text, int selector) {
   DrawFunction(text, selector);
 }
 
+// A loaded graph may hold hundreds of functions: copying the picture after each would cost
+// more than drawing them. Without a valid picture the first text repaints the whole view,
+// as DrawFunction does.
+void PlotView::DrawFunctions(std::span<const formula::Text255> texts, int selector) {
+  const bool save_once = picture_valid_ && !repainting_;
+  repainting_ = repainting_ || save_once;
+  for (const formula::Text255& text : texts) DrawFunction(text, selector);
+  if (!save_once) return;
+  repainting_ = false;
+  toolkit::PointerHidden hidden;
+  SavePicture();
+}
+
 void PlotView::DrawFormula(Formula& f) {
   if (f.CompileError) return;
   if (!picture_valid_) {
@@ -93,7 +106,7 @@ void PlotView::DrawFormula(Formula& f) {
     formula::FamilyK = formula::FamilyL = formula::FamilyM = Real6();
     picture_valid_ = true;
     pen_up_ = true;
-    SavePicture();
+    if (!repainting_) SavePicture();
   }
 }
 

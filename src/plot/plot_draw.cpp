@@ -236,18 +236,20 @@ void PlotView::PlotTo(Real6 x, Real6 y, int colour) {
   const double ay = std::fabs(y.Value());
   const bool fits = ay == 0.0 || static_cast<double>(kMaxPixelProduct) / ay > ScaleY().Value();
   if (coords_.miny <= y && y <= coords_.maxy && fits) {
+    const int px = ScreenX(x);
+    const int py = ScreenY(y);
     if (pen_up_ || !connect_points_) {
-      Device().SetPixel(ScreenX(x), ScreenY(y), colour);
+      Device().SetPixel(px, py, colour);
     } else {
-      const int x1 = ScreenX(last_x_), y1 = ScreenY(last_y_), x2 = ScreenX(x), y2 = ScreenY(y);
-      if (ChargeLine(x1, y1, x2, y2)) Device().DrawLine(x1, y1, x2, y2);
+      if (ChargeLine(last_pixel_x_, last_pixel_y_, px, py))
+        Device().DrawLine(last_pixel_x_, last_pixel_y_, px, py);
     }
     pen_up_ = false;
+    last_pixel_x_ = px;
+    last_pixel_y_ = py;
   } else {
     pen_up_ = true;
   }
-  last_x_ = x;
-  last_y_ = y;
 }
 
 }  // namespace vdx::plot

@@ -58,10 +58,13 @@ bool SpansArea(const RangeRecord& c) {
 
 }  // namespace
 
+// Adding a half to a Real6 within kFar is exact (40 significant bits): the conversion's
+// truncation then rounds as std::round does, without its call.
 int RoundToInt(Real6 v) {
   constexpr double kFar = 1e9;
   if (std::isnan(v.Value())) return 0;
-  return static_cast<int>(std::round(std::clamp(v.Value(), -kFar, kFar)));
+  const double near = std::clamp(v.Value(), -kFar, kFar);
+  return static_cast<int>(near + std::copysign(0.5, near));
 }
 
 void RegisterPlotColours() {
@@ -200,6 +203,8 @@ void PlotView::ComputeScale() {
   offset_x_ = coords_.maxx * ScaleX() + Real6(kMarginLeft);
   offset_y_ = coords_.maxy * ScaleY() + Real6(kMarginTop);
   picture_valid_ = false;
+  // The last point's pixels belong to the old mapping.
+  pen_up_ = true;
 }
 
 int PlotView::ScreenX(Real6 x) const {

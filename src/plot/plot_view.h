@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +139,9 @@ class PlotView : public toolkit::View {
   // it in every repaint; the function's other curves keep theirs.
   void DrawInGraphColour(const formula::Text255& text, int selector);
 
+  // DrawFunction for each text in turn, the picture saved once, after the last.
+  void DrawFunctions(std::span<const formula::Text255> texts, int selector);
+
   // The work budget: a new picture (Draw) starts it afresh; a page starts each command that
   // draws with ResetWork() and tells the user when WorkExhausted() is on afterwards.
   void ResetWork();
@@ -211,13 +215,15 @@ class PlotView : public toolkit::View {
   RangeRecord labels_range_{};
   RangeRecord draw_range_{};
   Real6 offset_x_, offset_y_;
-  Real6 last_x_, last_y_;
+  // Where the last point drawn went; a line starts there unless the pen is up.
+  int last_pixel_x_ = 0, last_pixel_y_ = 0;
   std::array<Real6, 9> family_{};
   bool connect_points_ = true;
   bool show_labels_ = false;
   bool pen_up_ = true;
   bool picture_valid_ = false;
-  bool repainting_ = false;  // within a full repaint, which saves its picture at the end
+  // Within a full repaint or DrawFunctions, which save the picture at the end.
+  bool repainting_ = false;
   bool families_off_ = true;
   bool optimal_step_ = true;
   bool show_grid_ = false;

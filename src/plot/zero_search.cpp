@@ -62,8 +62,8 @@ bool ZeroSearch::Usable(Real6 a) const {
 // One step from x0 to x: a sign change, or a start that is nearly 0, is closed in on by
 // bisection. A point that cannot be evaluated fails the step, and the walk goes on.
 ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
-  if (y0.failed || y.failed) return {x0, StepKind::kPass, {}};
-  if (Sign(y.y) == Sign(y0.y) && !(Abs(y0.y) < kNearZero)) return {x0, StepKind::kPass, {}};
+  if (y0.failed || y.failed) return {x0, StepKind::kPass, {}, {}};
+  if (Sign(y.y) == Sign(y0.y) && !(Abs(y0.y) < kNearZero)) return {x0, StepKind::kPass, {}, {}};
   Real6 lo = x0;
   Real6 hi = x;
   Real6 ylo = y0.y;
@@ -75,7 +75,7 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
   for (int k = 1; Abs(ym) > kClose && k < MaxBisections; ++k) {
     mid = (lo + hi) * kHalf;
     const Point p = curve_.At(mid);
-    if (p.failed) return {x0, StepKind::kFailedBisection, mid};
+    if (p.failed) return {x0, StepKind::kFailedBisection, mid, {}};
     ym = p.y;
     if (Sign(ym) == Sign(ylo)) {
       lo = mid;
@@ -84,7 +84,7 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
       hi = mid;
     }
   }
-  return {x0, StepKind::kClosed, mid};
+  return {x0, StepKind::kClosed, mid, ym};
 }
 
 // The midpoints of a bisection that keeps moving its lower end, as many as it may take.
@@ -111,9 +111,9 @@ void ZeroSearch::Walk(Real6 a) {
     if (steps_.back().kind == StepKind::kFailedBisection) last_failed_ = steps_.size() - 1;
     if (steps_.back().kind == StepKind::kClosed) {
       closed_ = true;
-      // A zero in the step that reaches b does not count; a pole is no zero.
-      const Point at = curve_.At(steps_.back().mid);
-      closed_is_zero_ = x < b_ && !at.failed && !(Abs(at.y) > kNearZero);
+      // A zero in the step that reaches b does not count. A pole is no zero: the
+      // bisection's last point, where it closed, has a value near 0.
+      closed_is_zero_ = x < b_ && !(Abs(steps_.back().y_mid) > kNearZero);
       return;
     }
   }

@@ -30,6 +30,7 @@ class ZeroSearch {
     formula::Real6 x0;
     StepKind kind;
     formula::Real6 mid;
+    formula::Real6 y_mid;  // f at mid, for a closed step
   };
 
   void Walk(formula::Real6 a);

@@ -1,10 +1,12 @@
 #include "formula/flat_formula.h"
 
 #include <cmath>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formula_test_support.h"
@@ -101,18 +103,113 @@ class RandomFormula {
     std::string sign = Any(0, 5) == 0 ? "-" : "";
     if (kind <= 4) return sign + kAtoms[Any(0, std::size(kAtoms) - 1)];
     if (kind <= 6) return sign + "(" + Text(depth + 1) + ")";
-    if (kind == 7) return sign + "X^" + std::to_string(Any(-3, 6));
+    if (kind == 7) return sign + "X^" + std::to_string(Any(-4, 6));
     return sign + kFunctions[Any(0, std::size(kFunctions) - 1)] + "(" + Text(depth + 1) + ")";
   }
 
   std::mt19937 random_;
 };
 
-TEST_F(FormulaTest, BlocksFlatFormAndChainAgreeOnRandomFormulas) {
+// Runs check once with each block variant the build holds and the processor runs, and
+// goes back to the variant chosen before.
+template <typename Check>
+void ForEachBlockVariant(Check check) {
+  const std::string_view chosen = FlatFormula::BlockVariant();
+  for (const std::string_view variant : FlatFormula::BlockVariants()) {
+    if (!FlatFormula::UseBlockVariant(variant)) {
+      std::cout << "block variant " << variant << " not run: the processor lacks it\n";
+      continue;
+    }
+    SCOPED_TRACE("block variant " + std::string(variant));
+    check();
+  }
+  ASSERT_TRUE(FlatFormula::UseBlockVariant(chosen));
+}
+
+// Each point alone and all together in blocks, with the flag set or clear before: the
+// values and flags the chain gives.
+void ExpectBlocksAsTheChain(const Formula& tree, const std::vector<Real6>& xs,
+                            const std::string& what) {
+  const auto flat = FlatFormula::Build(tree);
+  ASSERT_TRUE(flat) << what;
+  for (const bool before : {false, true}) {
+    std::vector<Real6> ys(xs.size());
+    std::unique_ptr<bool[]> errors(new bool[xs.size()]);
+    std::fill_n(errors.get(), xs.size(), before);
+    flat->EvaluateEach(xs, ys, {errors.get(), xs.size()});
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      MathError = before;
+      const Real6 chain = tree.Evaluate(xs[i]);
+      const bool chain_error = MathError;
+      MathError = before;
+      const Real6 single = flat->Evaluate(xs[i]);
+      const std::string at =
+          what + " at " + std::to_string(xs[i].Value()) + (before ? ", flag set" : ", flag clear");
+      ASSERT_EQ(single.ToBytes(), chain.ToBytes()) << at;
+      ASSERT_EQ(MathError, chain_error) << at;
+      ASSERT_EQ(ys[i].ToBytes(), chain.ToBytes()) << at;
+      ASSERT_EQ(errors[i], chain_error) << at;
+    }
+  }
+}
+
+// Derivatives repeat their parts (SIN(X) in the product rule, E^(-X^2/2) twice in f''),
+// and the flat form computes each once: failing parts, a part after a failing one and
+// the flag set before included.
+TEST_F(FormulaTest, RepeatedPartsGiveWhatTheChainGives) {
+  DefineFunction("G", "LN(X)*2");
+  std::vector<std::string> texts = {"LN(X)+LN(X)*LN(X)",
+                                    "SQRT(X)*(LN(0)+SQRT(X))",
+                                    "G(X)+G(X)*G(X)",
+                                    "E^(X/2)-SIN(E^(X/2))",
+                                    "(LN(X)+SIN(X))*(LN(X)+SIN(X))",
+                                    "SIN(X)+SIN(X)+SIN(X)+SIN(X)+COS(X)+COS(X)"};
+  for (const char* f : {"SIN(X)*COS(X)", "E^(-X^2/2)", "LN(ABS(X)+1)*ARCTAN(X)",
+                        "SQRT(X^2+1)/(X+2)", "X^X*LN(X)"}) {
+    Text255 text = f;
+    for (int order = 1; order <= 2; ++order) {
+      MathError = false;
+      text = StripEnclosingParens(CompileFormula(text.view())->Derive().view());
+      texts.push_back(text.str());
+    }
+  }
+  std::vector<Real6> xs;
+  for (double x = -8; x <= 8; x += 0.125) xs.push_back(x);
+  for (const double x : {1e-10, -1e-10, 1e-5, 700.0}) xs.push_back(x);
+  ForEachBlockVariant([&] {
+    for (const std::string& text : texts) {
+      MathError = false;
+      const auto tree = CompileFormula(text);
+      ASSERT_FALSE(MathError) << text;
+      ExpectBlocksAsTheChain(*tree, xs, text);
+    }
+  });
+}
+
+TEST_F(FormulaTest, BlockVariantsAreChosenByName) {
+  const auto variants = FlatFormula::BlockVariants();
+  ASSERT_FALSE(variants.empty());
+  EXPECT_EQ(variants.back(), "baseline");
+  const std::string_view chosen = FlatFormula::BlockVariant();
+  // The best the processor runs: the first of the list it accepts.
+  for (const std::string_view variant : variants) {
+    if (FlatFormula::UseBlockVariant(variant)) {
+      EXPECT_EQ(variant, chosen);
+      break;
+    }
+  }
+  EXPECT_TRUE(FlatFormula::UseBlockVariant("baseline"));
+  EXPECT_FALSE(FlatFormula::UseBlockVariant("avx9"));
+  EXPECT_EQ(FlatFormula::BlockVariant(), "baseline");
+  EXPECT_TRUE(FlatFormula::UseBlockVariant(chosen));
+}
+
+// Blocks, flat form and chain agree on random formulas, the points' flags included.
+void CompareOnRandomFormulas(std::uint32_t seed) {
   DefineFunction("G", "X^2+1");
   DefineFunction("H", "G(X)*SIN(X)");
   FamilyK = 1.5;
-  RandomFormula random(14);
+  RandomFormula random(seed);
   int failing = 0, compared = 0;
   for (int round = 0; round < 4000; ++round) {
     const std::string text = random.Text();
@@ -152,9 +249,13 @@ TEST_F(FormulaTest, BlocksFlatFormAndChainAgreeOnRandomFormulas) {
   EXPECT_LT(failing, compared * 9 / 10);
 }
 
+TEST_F(FormulaTest, BlocksFlatFormAndChainAgreeOnRandomFormulas) {
+  ForEachBlockVariant([] { CompareOnRandomFormulas(14); });
+}
+
 // Products within a few roundings of the bound 2147483647, where the product alone cannot
 // tell: every way against the bound's definition by the quotient rounded to a Real6.
-TEST_F(FormulaTest, ProductBoundAsTheRoundedQuotientDecides) {
+void CompareNearTheProductBound() {
   const double bound = 2147483647.0;
   const auto over = [&](Real6 v, Real6 w) {
     return !(Magnitude(w) < Real6(bound / Magnitude(v)).Value());
@@ -196,6 +297,10 @@ TEST_F(FormulaTest, ProductBoundAsTheRoundedQuotientDecides) {
   }
   EXPECT_GT(beyond, 5000);
   EXPECT_GT(within, 5000);
+}
+
+TEST_F(FormulaTest, ProductBoundAsTheRoundedQuotientDecides) {
+  ForEachBlockVariant(CompareNearTheProductBound);
 }
 
 TEST_F(FormulaTest, FlatFormRefusesTreesDeeperThanItsStack) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,30 @@ TEST(PlotLabels, CutAfterTheSecondDecimal) {
   for (const auto& [v, text] : cases) EXPECT_EQ(CutDecimals(v, 2), text) << v;
 }
 
+// Pixels round halves away from zero, as std::round does, for every Real6: halves and
+// their neighbours, tiny and far values, at every exponent.
+TEST(PlotPixels, RoundToIntRoundsLikeTheLibrary) {
+  const auto expected = [](Real6 v) {
+    return static_cast<int>(std::round(std::clamp(v.Value(), -1e9, 1e9)));
+  };
+  std::vector<Real6> values = {0.0, 0.5, 1.5, 2.5, 1e9, 1e9 + 0.5, 2e9, Real6::Max(), 1e-30};
+  for (int k = 0; k < 3000; ++k) {
+    const double half = k + 0.5;
+    for (const double d : {-0x1p-39, -0x1p-30, 0.0, 0x1p-30, 0x1p-39})
+      values.push_back(half + half * d);
+  }
+  std::mt19937_64 random(7);
+  for (int e = -128; e < 40; ++e) {
+    for (int i = 0; i < 200; ++i) {
+      values.push_back(std::ldexp(std::uniform_real_distribution<double>(1.0, 2.0)(random), e));
+    }
+  }
+  for (const Real6 v : values) {
+    EXPECT_EQ(RoundToInt(v), expected(v)) << v.Value();
+    EXPECT_EQ(RoundToInt(-v), expected(-v)) << -v.Value();
+  }
+}
+
 TEST_F(PlotViewTest, LabelsAndGridDrawAndErase) {
   RangeRecord labels;
   plot->GetLabelsRange(labels);
@@ -257,6 +283,41 @@ TEST_F(PlotViewTest, FullRepaintSavesTheWholePicture) {
   toolkit::FillArea(10, 10, 600, 400, 3);
   plot->Draw();
   EXPECT_EQ(ViewPixels(), full);
+}
+
+// Counts the copies of its picture.
+class CountingPlotView : public PlotView {
+ public:
+  using PlotView::PlotView;
+  void SavePicture() override {
+    ++saves;
+    PlotView::SavePicture();
+  }
+  int saves = 0;
+};
+
+TEST_F(PlotViewTest, ManyFunctionsAreDrawnWithOneCopyOfThePicture) {
+  auto* view = Add(std::make_unique<CountingPlotView>(10, 10, 600, 400, PlotView::kCommand, -10.0,
+                                                      -10.0, 10.0, 10.0));
+  Repaint();
+  std::vector<Text255> texts;
+  for (const char* text : {"SIN(X)*5", "X^2-4", "LN(X)", "K*X"}) {
+    texts.emplace_back(text);
+    ASSERT_TRUE(view->AddFunction(texts.back()));
+  }
+  view->saves = 0;
+  view->DrawFunctions(texts, 1);
+  EXPECT_EQ(view->saves, 1);
+  EXPECT_TRUE(Near(2.0, 0.0, kCurve));  // the parabola's zero
+  const auto drawn = ViewPixels();
+  toolkit::FillArea(10, 10, 600, 400, 3);
+  view->Draw();
+  EXPECT_EQ(ViewPixels(), drawn) << "the copy holds every curve";
+  // Without a picture the first text repaints the view, as DrawFunction does.
+  view->NewPicture();
+  EXPECT_FALSE(view->PictureValid());
+  view->DrawFunctions(texts, 1);
+  EXPECT_TRUE(view->PictureValid());
 }
 
 TEST_F(PlotViewTest, LnIsDrawnOnlyRightOfTheYAxis) {

@@ -244,11 +244,13 @@ AnalysisList WalkingZeros(const Formula& f, Real6 from, Real6 to, Real6 step) {
 }
 
 TEST_F(ScansTest, ScansFindWhatSearchesWalkingTheWholeTailFind) {
-  const char* texts[] = {"X^2-4",   "SIN(X)*COS(X)", "(X+1)/(X-3)", "LN(X)*SIN(5*X)", "TAN(X)",
-                         "X^3-3*X", "SQRT(4-X^2)-1", "1/X",         "ABS(X)-0.5",     "X^2"};
+  const char* texts[] = {"X^2-4", "SIN(X)*COS(X)", "(X+1)/(X-3)", "LN(X)*SIN(5*X)", "TAN(X)",
+                         "X^3-3*X", "SQRT(4-X^2)-1", "1/X", "ABS(X)-0.5", "X^2",
+                         // Tails below 10^-6 and 10^-8: zeros at every step, bisections.
+                         "E^(-X^2/2)", "X*E^(-X^2/2)", "(X^2-1)*E^(-X^2/2)"};
   const struct {
     double from, to, step;
-  } ranges[] = {{-10, 10, 0.1}, {-5, 5, 0.5}, {-7.3, 4.1, 0.37}, {0, 1, 0.002}};
+  } ranges[] = {{-10, 10, 0.1}, {-5, 5, 0.5}, {-7.3, 4.1, 0.37}, {0, 1, 0.002}, {-10, 10, 0.01}};
   for (const char* text : texts) {
     const Text255 t = Add(text);
     const Formula& f = *curves.FormulaAt(curves.FindFunction(t, kSelectF));
