@@ -13,10 +13,12 @@ trap 'rm -rf "$work"' EXIT
 for bench in "vdx_formula_bench --benchmark_filter=Ours|Muparser" \
              "vdx_plot_bench --benchmark_filter=FullDiscussion"; do
   read -r name filter <<<"$bench"
-  "$root/build/bench/$name" "$filter" --benchmark_repetitions=3 --benchmark_format=json \
-    >"$work/native.json" 2>/dev/null
+  # The JSON goes to a file: a benchmark may print figures of its own.
+  "$root/build/bench/$name" "$filter" --benchmark_repetitions=3 \
+    --benchmark_out="$work/native.json" --benchmark_out_format=json >/dev/null 2>&1
   node --no-experimental-fetch "$root/build-web/bench/$name.js" "$filter" \
-    --benchmark_repetitions=3 --benchmark_format=json >"$work/node.json" 2>/dev/null
+    --benchmark_repetitions=3 --benchmark_out="$work/node.json" --benchmark_out_format=json \
+    >/dev/null 2>&1
   echo "== $name: native, node, node / native"
   node "$root/tests/web/compare_bench.js" "$work/native.json" "$work/node.json"
 done
