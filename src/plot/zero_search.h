@@ -23,6 +23,9 @@ class ZeroSearch {
 
   // The zero found stepping from a; MathError false when found, true otherwise.
   formula::Real6 From(formula::Real6 a);
+  // Whether the zero From found is the one found before, met again: the last search
+  // closed in on a sign change at the end of its step, and this one starts there on a zero.
+  bool FoundAgain() const { return found_again_; }
 
  private:
   enum class StepKind { kPass, kFailedBisection, kClosed };
@@ -31,12 +34,15 @@ class ZeroSearch {
     StepKind kind;
     formula::Real6 mid;
     formula::Real6 y_mid;  // f at mid, for a closed step
+    // The sign changed over the step, and every midpoint kept the sign of its start.
+    bool towards_end = false;
   };
 
   void Walk(formula::Real6 a);
   Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y);
   void PrefetchOneSided(formula::Real6 lo, formula::Real6 hi);
   std::optional<std::size_t> StepStartingAt(formula::Real6 a) const;
+  std::optional<formula::Real6> ZeroAtStepEnd() const;
   bool Usable(formula::Real6 a) const;
 
   const formula::Formula& formula_;
@@ -46,6 +52,7 @@ class ZeroSearch {
   std::vector<Step> steps_;
   bool closed_ = false;
   bool closed_is_zero_ = false;
+  bool found_again_ = false;
   std::optional<std::size_t> last_failed_;
 };
 

@@ -88,6 +88,13 @@ bool FileListBox::EnterOpens(const StringNode& node) {
   return entry && entry->folder;
 }
 
+void FileListBox::LeaveAt(const StringNode& node) {
+  ListBox::LeaveAt(node);
+  const Entry* entry = EntryOf(&node);
+  chosen_file_ = entry && !entry->folder ? entry->onDisk : std::string();
+  if (entry && entry->folder) Event().ChosenText.clear();
+}
+
 void FileListBox::ClickEntry() {
   ListBox::ClickEntry();
   chosen_file_.clear();

@@ -262,6 +262,10 @@ bool ListBox::EnterOpens(const StringNode&) {
   return false;
 }
 
+void ListBox::LeaveAt(const StringNode& node) {
+  Event().ChosenText = node.Text;
+}
+
 void ListBox::KeyboardSelect() {
   int row = 1;
   auto cursor = [&] { return NodeAt(VOffset + row - 1); };
@@ -313,7 +317,7 @@ void ListBox::KeyboardSelect() {
       node = cursor();
       DrawEntry(node, NormalColor(*node));
       View::Press();
-      Event().ChosenText = node->Text;
+      LeaveAt(*node);
       return;
     }
     DrawEntry(cursor(), SchemeColor(scheme::kListKeyboard));

@@ -2,10 +2,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,13 +115,35 @@ TEST_F(CalcPdf, PrintPdfRefusesWhatItCannotDoAndKeepsWhatItCanRead) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
 }
 
+// The length of the digits of text from at on.
+std::size_t DigitsAt(const std::string& text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  return end - at;
+}
+
+// The length of a number -?D+.D+ that starts at at, 0 when none does.
+std::size_t NumberAt(const std::string& text, std::size_t at) {
+  std::size_t end = at + (text[at] == '-' ? 1 : 0);
+  const std::size_t whole = DigitsAt(text, end);
+  if (whole == 0 || end + whole >= text.size() || text[end + whole] != '.') return 0;
+  end += whole + 1;
+  const std::size_t fraction = DigitsAt(text, end);
+  return fraction == 0 ? 0 : end + fraction - at;
+}
+
 // The numbers of a text in the order they stand.
 std::vector<std::string> Numbers(const std::string& text) {
   std::vector<std::string> numbers;
-  const std::regex number(R"(-?[0-9]+\.[0-9]+)");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
-       it != std::sregex_iterator(); ++it)
-    numbers.push_back(it->str());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = NumberAt(text, at);
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    numbers.push_back(text.substr(at, length));
+    at += length;
+  }
   return numbers;
 }
 

@@ -232,7 +232,9 @@ std::vector<std::uint8_t> PixelByPixelBlock(const GraphicsDevice& dev, int x1, i
     for (int col = 0; col < w; ++col) {
       const int colour = dev.ReadPixel(x1 + col, y1 + row);
       for (int plane = 0; plane < 4; ++plane) {
-        if (colour >> plane & 1) block[4 + (row * 4 + plane) * n + col / 8] |= 0x80 >> (col % 8);
+        if (!(colour >> plane & 1)) continue;
+        std::uint8_t& bits = block[4 + static_cast<std::size_t>((row * 4 + plane) * n + col / 8)];
+        bits = static_cast<std::uint8_t>(bits | 0x80 >> (col % 8));
       }
     }
   }
