@@ -123,7 +123,10 @@ void MainApplication::ShowInputError() {
 }
 
 void MainApplication::ShowWaitBox() {
-  if (dialogs_.Wait) dialogs_.Wait->Draw();
+  if (!dialogs_.Wait) return;
+  dialogs_.Wait->Draw();
+  // The box must be seen while the computation runs, not only once it is over.
+  platform::ShowPictureNow();
 }
 
 void MainApplication::HideWaitBox() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../web_skips.h"
 #include "app/dialogs/file_dialog.h"
 #include "app/dialogs/printer_dialog.h"
 #include "app/dialogs/search_dialog.h"
@@ -187,6 +188,7 @@ class FileDialogTest : public DialogTest {
 // A name chosen from the list is what is on the disk, however code page 437 shows it, and a
 // file named like a folder entry is a file.
 TEST_F(FileDialogTest, AChosenFileIsTakenByItsRealName) {
+  VDX_NEEDS_BYTE_FILE_NAMES();
   const std::string folder = folder_.string() + "/";
   for (const char* file : {"<X>.dat", "\xE2\x82\xACuro.dat", "\xE4rger.dat"})
     std::ofstream(folder + file) << "x";

@@ -195,7 +195,7 @@ std::vector<std::uint8_t> WithoutArea(std::vector<std::uint8_t> bytes) {
 TEST_F(FileCommandTest, AHostileFileShowsTheBoxAndChangesNothing) {
   Start("");
   SaveDataFile(*app, In("good"));
-  auto bytes = std::vector<std::uint8_t>(fs::file_size(In("GOOD.DAT")));
+  auto bytes = std::vector<std::uint8_t>(static_cast<std::size_t>(fs::file_size(In("GOOD.DAT"))));
   std::ifstream(In("GOOD.DAT"), std::ios::binary)
       .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   WriteBytes(In("KLASSE.DAT"),

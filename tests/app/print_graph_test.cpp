@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "../web_skips.h"
 #include "app/options_page.h"
 #include "app/page_controls.h"
 #include "app/program_fixture.h"
@@ -56,6 +57,7 @@ class PrintGraphTest : public ProgramTest {
 };
 
 TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   const std::string spool = Print("Alt+S", "0.9", "0.9");
   const DecodedJob job = output::DecodePclRaster(spool);
   ASSERT_EQ(job.error, "");
@@ -83,6 +85,7 @@ TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
 }
 
 TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   struct Case {
     const char* key;
     int needles;
@@ -161,6 +164,7 @@ std::string Contents(const fs::path& file) {
 // A report the printer loses after its port opened: a full disk, a spool command that
 // fails, and one that takes the header but fails the first section; each says so in a box.
 TEST_F(PrintGraphTest, AReportThePrinterLosesIsReported) {
+  VDX_NEEDS_PROCESSES();
   const platform::SpoolTarget targets[] = {
       {"/dev/full", {}},
       {"", {"false"}},

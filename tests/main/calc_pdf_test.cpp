@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../web_skips.h"
 #include "main/calc_commands.h"
 #include "output/own_files.h"
 #include "pdf_tools.h"
@@ -48,6 +49,7 @@ class CalcPdf : public ::testing::Test {
 
 // Several pages: the value table's 200 rows and every other section.
 TEST_F(CalcPdf, TheReportsPdfReadsAsTheReportsText) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   for (const char* function : {"x*e^(-x)", "x^3-3*x"}) {
     SCOPED_TRACE(function);
     const CalcRun text = Calc({"report", function});
@@ -63,6 +65,7 @@ TEST_F(CalcPdf, TheReportsPdfReadsAsTheReportsText) {
 }
 
 TEST_F(CalcPdf, ASpoolPrintsAsTheHardcopysOwnPdf) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   for (const char* type : {"laser", "24pin", "9pin"}) {
     SCOPED_TRACE(type);
     const CalcRun plot =
@@ -79,6 +82,7 @@ TEST_F(CalcPdf, ASpoolPrintsAsTheHardcopysOwnPdf) {
 }
 
 TEST_F(CalcPdf, PrintPdfRefusesWhatItCannotDoAndKeepsWhatItCanRead) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   std::ofstream(In("codes.prn"), std::ios::binary) << "lesbar\r\n\x1b\x01"
                                                       "rest";
   const CalcRun partly =
@@ -184,6 +188,7 @@ constexpr std::uint32_t kYellow = 0xFFFF55, kLightRed = 0xFF5555, kLightGreen = 
                         kBlue = 0x0000AA, kInk = 0x000000;
 
 TEST_F(CalcPdf, TheWorksheetHoldsTheReportsNumbersAndTheGraphsCurve) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   const std::vector<std::string> sections = {"--sections",
                                              "zeros,extrema,inflections,monotony,integrals"};
   for (const std::vector<std::string>& function :
@@ -213,6 +218,7 @@ TEST_F(CalcPdf, TheWorksheetHoldsTheReportsNumbersAndTheGraphsCurve) {
 
 // f, f' and f'' one after another in yellow, light red and light green.
 TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"worksheet", "x*e^(-x)", "--coords", "-2,-3,5,1", "--grid", "--labels", "--out",
                   In("one.pdf"), "--svg", In("one.svg")})
                 .code,
@@ -266,6 +272,7 @@ TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
 
 // The curves in the order given, repeated or as a list, each in the colour of its place.
 TEST_F(CalcPdf, TheWorksheetDrawsTheCurvesChosenInTheColoursChosen) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"worksheet", "x^2-4", "--kind", "f2", "--kind", "f", "--coords", "-5,-5,5,5",
                   "--out", In("order.pdf")})
                 .code,
@@ -317,6 +324,7 @@ TEST_F(CalcPdf, AWorksheetIsRefusedWithoutItsFileOrWithABadFunction) {
 // A teacher's saved lesson as a worksheet: its coordinate system, its newest function
 // discussed and drawn in the curves' colours, its other functions in their saved colour.
 TEST_F(CalcPdf, AWorksheetOfASavedLesson) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"plot", "x^2-4", "--coords", "-5,-5,5,5", "--colour", "9", "--save-data",
                   In("first.dat")})
                 .code,

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../web_skips.h"
 #include "main/calc_commands.h"
 #include "support/scratch_folder.h"
 #include "toolkit/stream.h"
@@ -250,6 +251,7 @@ TEST_F(CalcPlot, PrintingIntoAFileReplacesItAndWritesDevicesInPlace) {
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   FifoReader reader(fifo);
   ASSERT_EQ(printTo(fifo), kOk);
@@ -269,6 +271,7 @@ TEST_F(CalcPlot, PrintingIntoAFileReplacesItAndWritesDevicesInPlace) {
 // A pipe nobody writes or reads would make the tool wait for ever; the alarm ends the test
 // instead.
 TEST_F(CalcPlot, PipesAreRefusedAtOnce) {
+  VDX_NEEDS_FIFOS();
   const auto fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const struct {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../web_skips.h"
 #include "platform/services.h"
 #include "support/scratch_folder.h"
 
@@ -101,6 +102,7 @@ TEST_F(ListingTest, ARemovedWorkingFolderHasNoNameAndTheHomeFolderIsFound) {
   ::setenv("HOME", root_.Path().c_str(), 1);
   EXPECT_EQ(HomeDirectory(), root_.Path().string());
   // A home that is no absolute folder is not taken: the account's is.
+  VDX_SKIP_IN_WEB_BUILD("needs a user account's home, which WebAssembly lacks");
   for (const char* home : {"sub", "", "/missing/folder"}) {
     ::setenv("HOME", home, 1);
     EXPECT_NE(HomeDirectory(), home);

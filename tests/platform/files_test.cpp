@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "../web_skips.h"
 #include "failing_targets.h"
 #include "support/scratch_folder.h"
 
@@ -96,6 +97,7 @@ TEST_F(Files, ASaveKeepsTheModeAndLeavesOtherFilesAlone) {
 // A save that runs out of room, directly and through a link; the file-size limit's signal
 // does not end the program half-way.
 TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   const fs::path file = root / "data.bin";
   ASSERT_TRUE(ReplaceFile(file.string(), first));
   fs::create_symlink("data.bin", root / "link.bin");
@@ -112,6 +114,7 @@ TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
 // The user's own read-only file and, in a folder everybody may write, another user's file
 // stay as they are; a file the user may write is replaced there.
 TEST_F(Files, AFileTheUserMayNotWriteIsRefused) {
+  VDX_NEEDS_OTHER_USERS();
   const bool asRoot = geteuid() == 0;
   for (const char* name : {"own.bin", "other.bin", "writable.bin"})
     ASSERT_TRUE(ReplaceFile((root / name).string(), first));
@@ -147,6 +150,7 @@ TEST_F(Files, TheStartOfAFile) {
 // A pipe without a writer would make an ordinary open wait for ever; the alarm ends the
 // test instead.
 TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
+  VDX_NEEDS_FIFOS();
   const fs::path fifo = root / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ::alarm(10);
@@ -163,6 +167,7 @@ TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
 
 // The program writing to it must live on.
 TEST_F(Files, AReaderThatGoesAwayFailsTheSave) {
+  VDX_NEEDS_FIFOS();
   const fs::path fifo = root / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const LeavingReader reader(fifo);

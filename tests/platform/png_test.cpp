@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "../web_skips.h"
 #include "failing_targets.h"
 #include "platform/files.h"
 #include "support/device_fixture.h"
@@ -93,6 +94,7 @@ TEST_F(PngTest, KeepsEveryPixelsColourIndexAndTheShownPalette) {
 }
 
 TEST_F(PngTest, AFailedSaveLeavesTheOldPicture) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   ASSERT_TRUE(WritePagePng(dev, dev.DrawPage(), file.string()));
   const auto before = ReadFileBytes(file.string(), 1 << 20);
   dev.SetDrawColor(9);

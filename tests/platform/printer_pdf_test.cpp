@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "../web_skips.h"
 #include "pdf_tools.h"
 #include "support/scratch_folder.h"
 
@@ -19,6 +20,10 @@ using pdf_tools::PrintedText;
 
 class PrinterPdfTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDFs
+  }
+
   // The job rendered and saved; whether the renderer read all of it.
   bool Render(std::string_view job, PrinterLanguage language, const std::string& name = "job") {
     const auto rendered =

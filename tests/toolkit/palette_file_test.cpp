@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "../web_skips.h"
 #include "support/scratch_folder.h"
 
 namespace vdx::toolkit {
@@ -161,6 +162,7 @@ TEST_F(PaletteFileTest, AColourOrLevelOutOfRangeRefusesTheWholeFile) {
 // A pipe without a writer would make an ordinary open wait for ever; the alarm ends the
 // test instead.
 TEST_F(PaletteFileTest, APipeIsRefusedAtOnce) {
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
   ColorSchemeTable scheme;
   RgbPalette rgb{};
