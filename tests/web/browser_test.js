@@ -4,7 +4,9 @@
 // reloads the page, finds KLASSE.DAT kept, plays reload.script (which loads it) the same
 // way, and downloads BILD.PCX, which must be byte for byte the native one; then prints
 // the graph, which must open as a PDF; reloads once more and types burst.script's keys
-// in one burst. Ends with a line "N passed, N failed".
+// in one burst; plays the wheel story of the native stories the same way, and copies a
+// block to the page's clipboard and pastes one from it where chromium grants the page the
+// clipboard. Ends with a line "N passed, N failed".
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -15,6 +17,7 @@ const { serve } = require('./serve.js');
 
 const [pageFolder, nativeProgram] = process.argv.slice(2).map((p) => path.resolve(p));
 const kSettleMs = 5000;
+const kWheelStory = '../e2e/stories/wheel_scrolls.txt';
 const kKeys = {
   enter: 'Enter', tab: 'Tab', 'shift+tab': 'Shift+Tab', esc: 'Escape', backspace: 'Backspace',
   up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home',
@@ -80,6 +83,12 @@ async function compareShot(page, file) {
         (differing ? ` (${differing} pixels differ)` : ''));
 }
 
+// Notch by notch, as chromium reports a wheel: 100 pixels a step.
+async function turnWheel(page, [x, y], notches) {
+  await page.mouse.move(x, y);
+  for (let i = 0; i < Math.abs(notches); ++i) await page.mouse.wheel(0, Math.sign(notches) * 100);
+}
+
 async function play(page, file, nativeFolder) {
   const canvas = await page.$('#canvas');
   for (const line of scriptLines(file)) {
@@ -90,6 +99,8 @@ async function play(page, file, nativeFolder) {
     if (command === 'key') await page.keyboard.press(keyName(rest[0]));
     else if (command === 'text') await page.keyboard.type(line.slice(5));
     else if (command === 'click') await page.mouse.click(...at(rest[0], rest[1]));
+    else if (command === 'wheel') await turnWheel(page, at(rest[0], rest[1]), Number(rest[2]));
+    else if (command === 'quit') break;
     else if (command === 'wait') await page.waitForTimeout(Number(rest[0]));
     else if (command === 'shot') await compareShot(page, path.join(nativeFolder, rest[0]));
     else throw new Error(`cannot play: ${line}`);
@@ -127,9 +138,28 @@ async function hiddenPageRestsTest(browser, address) {
   await page.close();
 }
 
+// Where chromium grants the page the clipboard: a block copied with Alt+K is on it, and a
+// formula put on it arrives with Alt+I.
+async function clipboardTest(context, page, address, native) {
+  try {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'],
+                                   { origin: new URL(address).origin });
+  } catch (e) {
+    console.log(`skipped: the clipboard (chromium grants no clipboard here: ${e.message})`);
+    return;
+  }
+  await page.reload();
+  await waitForProgram(page);
+  await play(page, 'clipboard.script', native);
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  check(copied === 'sin(x)+1', `the block copied is on the page's clipboard ('${copied}')`);
+  await page.evaluate(() => navigator.clipboard.writeText('x^2-4'));
+  await play(page, 'paste.script', native);
+}
+
 async function main() {
   const native = fs.mkdtempSync(path.join(os.tmpdir(), 'vdx-native-'));
-  for (const script of ['tour.script', 'reload.script', 'burst.script']) {
+  for (const script of ['tour.script', 'reload.script', 'burst.script', kWheelStory]) {
     execFileSync(nativeProgram, ['--headless', '--no-intro', '--script',
                                  path.join(__dirname, script)], { cwd: native });
   }
@@ -180,6 +210,15 @@ async function main() {
     await page.reload();
     await waitForProgram(page);
     await play(page, 'burst.script', native);
+
+    await page.reload();
+    await waitForProgram(page);
+    const scrolledBefore = await page.evaluate(() => window.scrollY);
+    await play(page, kWheelStory, native);
+    check(await page.evaluate(() => window.scrollY) === scrolledBefore,
+          'the wheel over the canvas leaves the page where it was');
+
+    await clipboardTest(context, page, address, native);
   } finally {
     await browser.close();
     server.close();

@@ -4,17 +4,20 @@
 #include <emscripten/html5.h>
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/frame.h"
 #include "platform/graphics_device.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_wheel.h"
 
 namespace vdx::platform {
 
 namespace {
 
 constexpr double kFrameIntervalMs = 15;
+constexpr int kClipboardTimeoutMs = 10000;
 constexpr int kW = GraphicsDevice::kWidth, kH = GraphicsDevice::kHeight;
 
 // clang-format off
@@ -67,6 +70,39 @@ EM_ASYNC_JS(void, WaitForInput, (int ms), {
   });
 });
 
+// The page's clipboard where the browser lets the page write it; where it does not, the
+// program's own clipboard still holds the text.
+EM_JS(void, WriteClipboard, (const char* utf8), {
+  if (!navigator.clipboard || !navigator.clipboard.writeText) return;
+  navigator.clipboard.writeText(UTF8ToString(utf8)).catch(() => {});
+});
+
+// Reads the page's clipboard into Module.vdxClipboard; returns its length in UTF-8 bytes,
+// or -1 where the browser refuses or keeps the page waiting: a permission question nobody
+// answers must not hold the program.
+EM_ASYNC_JS(int, ReadClipboard, (int timeoutMs), {
+  Module.vdxClipboard = null;
+  if (!navigator.clipboard || !navigator.clipboard.readText) return -1;
+  try {
+    const permission = await navigator.permissions.query({ name: 'clipboard-read' });
+    if (permission.state === 'denied') return -1;
+  } catch (e) {
+    // Browsers that cannot be asked about the permission may still read.
+  }
+  const text = await Promise.race([
+    navigator.clipboard.readText().catch(() => null),
+    new Promise((resolve) => setTimeout(() => resolve(null), timeoutMs))]);
+  if (typeof text !== 'string') return -1;
+  Module.vdxClipboard = text;
+  return lengthBytesUTF8(text);
+});
+
+// Copies what ReadClipboard read, with a terminating zero, into size + 1 bytes.
+EM_JS(void, TakeClipboard, (char* out, int size), {
+  stringToUTF8(Module.vdxClipboard || '', out, size + 1);
+  Module.vdxClipboard = null;
+});
+
 // Until the browser has painted the canvas (and the page is shown).
 EM_ASYNC_JS(void, WaitForPaint, (), {
   await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
@@ -74,10 +110,10 @@ EM_ASYNC_JS(void, WaitForPaint, (), {
 // clang-format on
 
 struct Input {
-  enum class Kind { Key, Pointer, Buttons } kind;
+  enum class Kind { Key, Pointer, Buttons, Wheel } kind;
   KeyBytes key{};
   bool repeat = false;
-  int x = 0, y = 0, buttons = 0;
+  int x = 0, y = 0, buttons = 0, notches = 0;
 };
 
 }  // namespace
@@ -88,6 +124,7 @@ struct WebBackend::Impl {
   const char* canvas;
   std::deque<Input> queue;
   int buttons = 0;
+  WheelNotches wheel;
   std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(static_cast<std::size_t>(kW) * kH);
   std::uint64_t presentedGeneration = ~std::uint64_t{0};
   double lastPresentMs = -kFrameIntervalMs;
@@ -159,6 +196,17 @@ struct WebBackend::Impl {
     return EM_TRUE;
   }
 
+  // Taken on the canvas, so the page does not scroll under the program.
+  static EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
+    auto* self = static_cast<Impl*>(data);
+    const int notches = self->wheel.Add(e->deltaY, static_cast<WheelNotches::Mode>(e->deltaMode));
+    if (notches != 0) {
+      self->PushPointer(e->mouse);
+      self->Push({.kind = Input::Kind::Wheel, .notches = notches});
+    }
+    return EM_TRUE;
+  }
+
   static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void*) {
     WakeWaiter();
     return EM_FALSE;
@@ -169,6 +217,7 @@ struct WebBackend::Impl {
     emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnButton);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnButton);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseMove);
+    emscripten_set_wheel_callback(canvas, this, EM_TRUE, OnWheel);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
   }
 
@@ -177,6 +226,7 @@ struct WebBackend::Impl {
     emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_wheel_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   }
 };
@@ -210,6 +260,9 @@ bool WebBackend::Pump(InputSink& sink) {
       case Input::Kind::Buttons:
         sink.ButtonsChanged(input.buttons);
         break;
+      case Input::Kind::Wheel:
+        sink.WheelTurned(input.notches);
+        break;
     }
   }
   impl_->UpdatePointer();
@@ -236,6 +289,19 @@ void WebBackend::ShowNow(InputSink& sink) {
   Pump(sink);
   impl_->PresentIfChanged(true);
   WaitForPaint();
+}
+
+void WebBackend::PutClipboardText(const std::string& utf8) {
+  WriteClipboard(utf8.c_str());
+}
+
+std::optional<std::string> WebBackend::ClipboardText() {
+  const int size = ReadClipboard(kClipboardTimeoutMs);
+  if (size < 0) return std::nullopt;
+  std::string text(static_cast<std::size_t>(size) + 1, '\0');
+  TakeClipboard(text.data(), size);
+  text.resize(static_cast<std::size_t>(size));
+  return text;
 }
 
 }  // namespace vdx::platform

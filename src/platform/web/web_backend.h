@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/backend.h"
 
@@ -10,9 +12,9 @@ namespace vdx::platform {
 // The program on a web page: page 0 through the DAC on the page's 640 x 480 canvas (the
 // page scales it), keys and the mouse from the page. Waiting yields to the browser
 // (Asyncify), so a program that waits for input costs no CPU, and while the page is hidden
-// nothing runs. Invariants: the canvas shows the device's picture whenever the program
-// waits; a key the program takes never reaches the browser; input arrives in the order the
-// page saw it.
+// nothing runs. The wheel over the canvas turns the program's wheel, not the page. Invariants: the
+// canvas shows the device's picture whenever the program waits; a key the program takes never
+// reaches the browser; input arrives in the order the page saw it.
 class WebBackend : public Backend {
  public:
   // canvas: the canvas element's CSS selector.
@@ -25,6 +27,9 @@ class WebBackend : public Backend {
   void WarpPointer(int, int) override {}
   void SetPointerVisible(bool visible) override;
   void ShowNow(InputSink& sink) override;
+  // The page's clipboard, where the browser allows the page to use it.
+  void PutClipboardText(const std::string& utf8) override;
+  std::optional<std::string> ClipboardText() override;
 
   struct Impl;
 
