@@ -213,10 +213,16 @@ async function main() {
 
     await page.reload();
     await waitForProgram(page);
-    const scrolledBefore = await page.evaluate(() => window.scrollY);
+    // The page made long enough to scroll, which a wheel the canvas let through would do.
+    await page.evaluate(() => {
+      document.documentElement.style.overflow = document.body.style.overflow = 'visible';
+      const spacer = document.createElement('div');
+      spacer.style.height = '3000px';
+      document.body.appendChild(spacer);
+    });
     await play(page, kWheelStory, native);
-    check(await page.evaluate(() => window.scrollY) === scrolledBefore,
-          'the wheel over the canvas leaves the page where it was');
+    const scrolled = await page.evaluate(() => window.scrollY);
+    check(scrolled === 0, `the wheel over the canvas leaves the page where it was (${scrolled})`);
 
     await clipboardTest(context, page, address, native);
   } finally {

@@ -99,7 +99,7 @@ EM_ASYNC_JS(int, ReadClipboard, (int timeoutMs), {
 
 // Copies what ReadClipboard read, with a terminating zero, into size + 1 bytes.
 EM_JS(void, TakeClipboard, (char* out, int size), {
-  stringToUTF8(Module.vdxClipboard || '', out, size + 1);
+  stringToUTF8(Module.vdxClipboard, out, size + 1);
   Module.vdxClipboard = null;
 });
 
