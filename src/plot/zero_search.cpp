@@ -54,6 +54,9 @@ std::vector<Point> PointEvaluator::AtEach(std::span<const Real6> xs) const {
 ZeroSearch::ZeroSearch(const Formula& f, Real6 b, Real6 h)
     : formula_(f), curve_(f, h), b_(b), h_(h) {}
 
+ZeroSearch::ZeroSearch(const CurveSet& curves, int index, Real6 b, Real6 h)
+    : formula_(*curves.FormulaAt(index)), curve_(curves, index, h), b_(b), h_(h) {}
+
 bool ZeroSearch::Usable(Real6 a) const {
   if (formula_.CompileError || !(h_ > Real6())) return false;
   return !((b_.Value() - a.Value()) / h_.Value() > kMaxScanSteps);

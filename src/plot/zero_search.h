@@ -20,6 +20,8 @@ namespace vdx::plot {
 class ZeroSearch {
  public:
   ZeroSearch(const formula::Formula& f, formula::Real6 b, formula::Real6 h);
+  // The formula at an index of curves (one it holds), with the flat form kept there.
+  ZeroSearch(const CurveSet& curves, int index, formula::Real6 b, formula::Real6 h);
 
   // The zero found stepping from a; MathError false when found, true otherwise.
   formula::Real6 From(formula::Real6 a);
