@@ -134,11 +134,12 @@ Real6 ZeroSearch::From(Real6 a) {
     MathError = true;
     return Real6();
   }
-  std::optional<std::size_t> start = StepStartingAt(a);
+  std::optional<std::size_t> start = IsNextStep(a) ? next_step_ : StepStartingAt(a);
   if (!start) {
     Walk(a);
     start = 0;
   }
+  next_step_ = *start + 1;
   if (closed_) {
     MathError = !closed_is_zero_;
     return steps_.back().mid;

@@ -39,6 +39,10 @@ class ZeroSearch {
   Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y);
   void PrefetchOneSided(formula::Real6 lo, formula::Real6 hi);
   std::optional<std::size_t> StepStartingAt(formula::Real6 a) const;
+  // A scan mostly goes on with the step after the one it was last answered from.
+  bool IsNextStep(formula::Real6 a) const {
+    return next_step_ < steps_.size() && steps_[next_step_].x0 == a;
+  }
   bool Usable(formula::Real6 a) const;
 
   const formula::Formula& formula_;
@@ -49,6 +53,7 @@ class ZeroSearch {
   bool closed_ = false;
   bool closed_is_zero_ = false;
   std::optional<std::size_t> last_failed_;
+  std::size_t next_step_ = 0;
 };
 
 }  // namespace vdx::plot
