@@ -9,7 +9,7 @@
 
 #include "formula/state.h"
 #include "platform/graphics_device.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "toolkit/toolkit_state.h"
 

@@ -14,6 +14,7 @@ test_packages=(
   clang libclang-rt-dev
   xvfb xauth x11-utils xdotool xclip libgl1-mesa-dri imagemagick netpbm
   desktop-file-utils appstream man-db time qpdf poppler-utils
+  emscripten chromium nodejs dpkg-dev
 )
 
 case ${1:-test} in
@@ -26,6 +27,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser test's driver comes from npm; a node from elsewhere may bring its own npm.
+if [[ ${1:-test} == test ]] && ! command -v npm >/dev/null; then missing+=(npm); fi
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"

@@ -7,12 +7,13 @@
 #include "app/page_commands.h"
 #include "app/page_controls.h"
 #include "formula/state.h"
-#include "output/input_conversion.h"
 #include "output/write_analysis.h"
 #include "platform/keys.h"
 #include "platform/services.h"
 #include "plot/analysis.h"
+#include "plot/input_conversion.h"
 #include "plot/report.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/input.h"
 #include "toolkit/list_box.h"
 #include "toolkit/toolkit_state.h"
@@ -78,9 +79,12 @@ void AddResults(const PageFiller& add) {
 void AddSelection(const PageFiller& add) {
   add(Sunken(5, 370, 160, 410));
   add(TextLabel(15, 375, "Diskussion um..", kCaptionColour));
-  auto radios = tk::NewRadio(95, 390, platform::key::kAlt1 + 2, 170, 1, "f''", nullptr);
-  radios = tk::NewRadio(55, 390, platform::key::kAlt1 + 1, 169, 1, "f'", std::move(radios));
-  radios = tk::NewRadio(15, 390, platform::key::kAlt1, 168, 1, "f", std::move(radios));
+  auto radios = tk::NewRadio(95, 390, platform::key::kAlt1 + 2, analysis::kOfSecondDerivative, 1,
+                             "f''", nullptr);
+  radios = tk::NewRadio(55, 390, platform::key::kAlt1 + 1, analysis::kOfFirstDerivative, 1, "f'",
+                        std::move(radios));
+  radios =
+      tk::NewRadio(15, 390, platform::key::kAlt1, analysis::kOfFunction, 1, "f", std::move(radios));
   add(std::make_unique<tk::RadioGroup>(analysis::kSelection, std::move(radios)));
 }
 
@@ -98,7 +102,7 @@ void SetAnalysisStartValues(tk::Notebook& notebook) {
   SetFieldText(notebook, page::kAnalysis, analysis::kFrom, "-10");
   SetFieldText(notebook, page::kAnalysis, analysis::kTo, "10");
   SetFieldText(notebook, page::kAnalysis, analysis::kStep, "0.1");
-  notebook.SetDataOfPage(page::kAnalysis, analysis::kSelection, std::uint16_t{168});
+  notebook.SetDataOfPage(page::kAnalysis, analysis::kSelection, analysis::kOfFunction);
 }
 
 void SetAnalysisFieldKinds(tk::Application& app, tk::Notebook& notebook) {
@@ -145,9 +149,9 @@ plot::AnalysisRequest ReadAnalysisPage(tk::Notebook& notebook) {
   const auto text = [&](std::uint16_t command) {
     return FieldText(notebook, page::kAnalysis, command);
   };
-  return output::ReadAnalysisSettings(text(analysis::kFrom), text(analysis::kTo),
-                                      text(analysis::kStep),
-                                      formula::Text255(text(analysis::kFunction)), selection);
+  return plot::ReadAnalysisSettings(text(analysis::kFrom), text(analysis::kTo),
+                                    text(analysis::kStep),
+                                    formula::Text255(text(analysis::kFunction)), selection);
 }
 
 void OnAnalysisFunction(MainApplication& app) {
@@ -193,8 +197,8 @@ void OnIntegrals(MainApplication& app) {
   if (formula::MathError) return;
   const plot::CurveSet& curves = app.Plot().Curves();
   app.ShowWaitBox();
-  const plot::SymmetryAnswers symmetry =
-      plot::TestSymmetry(curves, plot::SymmetrySampleCount(r.To), r.Step, r.FunctionText, r.Selection);
+  const plot::SymmetryAnswers symmetry = plot::TestSymmetry(curves, plot::SymmetrySampleCount(r.To),
+                                                            r.Step, r.FunctionText, r.Selection);
   const plot::IntegralValues values =
       plot::Integrals(curves, r.From, r.To, r.Step, r.FunctionText, r.Selection);
   app.HideWaitBox();

@@ -24,7 +24,10 @@ inline constexpr std::uint16_t kArea = 160;  // 160 to 163: area, volume, surfac
 inline constexpr std::uint16_t kArcLength = 163;
 inline constexpr std::uint16_t kPointSymmetry = 164;
 inline constexpr std::uint16_t kAxisSymmetry = 165;
-inline constexpr std::uint16_t kSelection = 167;  // items 168 f, 169 f', 170 f''
+inline constexpr std::uint16_t kSelection = 167;  // its items: the selection after it
+inline constexpr std::uint16_t kOfFunction = 168;
+inline constexpr std::uint16_t kOfFirstDerivative = 169;
+inline constexpr std::uint16_t kOfSecondDerivative = 170;
 }  // namespace analysis
 
 void BuildAnalysisPage(toolkit::Notebook& notebook);

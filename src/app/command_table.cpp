@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "app/analysis_page.h"
 #include "app/file_commands.h"
+#include "app/graph_page.h"
 #include "app/help_page.h"
+#include "app/input_page.h"
 #include "app/main_application.h"
 #include "app/options_page.h"
 #include "app/output_commands.h"
@@ -16,43 +19,43 @@ namespace {
 
 // The page tabs (100..103, 220) and the notebook (1) only select pages and have no case.
 constexpr std::array kTable = {
-    CommandRow{104, 104, OnAxesBox},
-    CommandRow{105, 105, OnCheckFunctionField},
-    CommandRow{106, 109, OnCoordinateField},
-    CommandRow{110, 126, OnValidateField},
-    CommandRow{127, 127, OnOptimalStep},
-    CommandRow{128, 136, OnValidateField},
-    CommandRow{137, 137, OnFamiliesBox},
-    CommandRow{138, 140, OnCompleteBox},
-    CommandRow{142, 143, OnDrawGraph},
-    CommandRow{144, 144, OnNewFunction},
-    CommandRow{147, 147, OnAnalysisFunction},
-    CommandRow{150, 152, OnAnalysisField},
-    CommandRow{154, 158, OnListAnalysis},
-    CommandRow{159, 159, OnIntegrals},
-    CommandRow{166, 166, OnMultiColourFamilies},
-    CommandRow{171, 171, OnFileCommand},
-    CommandRow{172, 172, OnFileCommand},
-    CommandRow{173, 173, EndProgram},
-    CommandRow{174, 174, OnConnectPoints},
-    CommandRow{200, 200, OnGraphColour},
-    CommandRow{202, 202, OnCompileFunction},
-    CommandRow{203, 203, OnHelpSearch},
-    CommandRow{204, 204, OnHelpPrint},
-    CommandRow{205, 205, OnLoadHelpText},
-    CommandRow{215, 215, OnPrinterCodeChosen},
-    CommandRow{219, 219, OnPrintReport},
-    CommandRow{221, 221, OnFileCommand},
-    CommandRow{222, 222, OnIntegrateOption},
-    CommandRow{227, 227, OnGridBox},
-    CommandRow{228, 228, OnPrintGraph},
-    CommandRow{229, 229, OnFileCommand},
-    CommandRow{230, 230, OnFileCommand},
-    CommandRow{231, 231, OnFileCommand},
-    CommandRow{234, 235, OnPointField},
-    CommandRow{236, 237, OnAddPoint},
-    CommandRow{238, 238, OnSaveGraphPicture},
-    CommandRow{239, 239, OnChangeColours},
+    CommandRow{graph::kLabels, graph::kLabels, OnAxesBox},
+    CommandRow{input::kFunction, input::kFunction, OnCheckFunctionField},
+    CommandRow{input::kCoordinates, input::kCoordinates + 3, OnCoordinateField},
+    CommandRow{input::kMarks, input::kDrawing + 4, OnValidateField},
+    CommandRow{input::kOptimalStep, input::kOptimalStep, OnOptimalStep},
+    CommandRow{input::kFamilyFields, input::kFamilyFields + 8, OnValidateField},
+    CommandRow{input::kUseFamilies, input::kUseFamilies, OnFamiliesBox},
+    CommandRow{input::kCompleteMarks, input::kCompleteDrawing, OnCompleteBox},
+    CommandRow{input::kDrawGraph, input::kNewPicture, OnDrawGraph},
+    CommandRow{options::kNewFunction, options::kNewFunction, OnNewFunction},
+    CommandRow{analysis::kFunction, analysis::kFunction, OnAnalysisFunction},
+    CommandRow{analysis::kFrom, analysis::kStep, OnAnalysisField},
+    CommandRow{analysis::kZeros, analysis::kMonotony, OnListAnalysis},
+    CommandRow{analysis::kIntegrals, analysis::kIntegrals, OnIntegrals},
+    CommandRow{input::kMultiColour, input::kMultiColour, OnMultiColourFamilies},
+    CommandRow{options::kLoadData, options::kLoadData, OnFileCommand},
+    CommandRow{options::kSaveData, options::kSaveData, OnFileCommand},
+    CommandRow{input::kQuit, input::kQuit, EndProgram},
+    CommandRow{input::kConnectPoints, input::kConnectPoints, OnConnectPoints},
+    CommandRow{input::kGraphColour, input::kGraphColour, OnGraphColour},
+    CommandRow{input::kCompile, input::kCompile, OnCompileFunction},
+    CommandRow{help::kSearch, help::kSearch, OnHelpSearch},
+    CommandRow{help::kPrint, help::kPrint, OnHelpPrint},
+    CommandRow{help::kLoad, help::kLoad, OnLoadHelpText},
+    CommandRow{options::kCodeList, options::kCodeList, OnPrinterCodeChosen},
+    CommandRow{options::kPrintReport, options::kPrintReport, OnPrintReport},
+    CommandRow{options::kSavePrinterData, options::kSavePrinterData, OnFileCommand},
+    CommandRow{options::kIntegrateOption, options::kIntegrateOption, OnIntegrateOption},
+    CommandRow{graph::kGrid, graph::kGrid, OnGridBox},
+    CommandRow{options::kPrintGraph, options::kPrintGraph, OnPrintGraph},
+    CommandRow{options::kLoadPrinterData, options::kLoadPrinterData, OnFileCommand},
+    CommandRow{options::kLoadFunctions, options::kLoadFunctions, OnFileCommand},
+    CommandRow{options::kSaveFunctions, options::kSaveFunctions, OnFileCommand},
+    CommandRow{graph::kPointX, graph::kPointY, OnPointField},
+    CommandRow{graph::kAppendPoint, graph::kInsertPoint, OnAddPoint},
+    CommandRow{options::kSaveGraphPicture, options::kSaveGraphPicture, OnSaveGraphPicture},
+    CommandRow{options::kChangeColours, options::kChangeColours, OnChangeColours},
 };
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "app/analysis_page.h"
-#include "app/function_dialog.h"
+#include "app/dialogs/function_dialog.h"
 #include "app/input_page.h"
 #include "app/main_application.h"
 #include "app/page_commands.h"
 #include "app/page_controls.h"
 #include "formula/state.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "toolkit/toolkit_state.h"
 

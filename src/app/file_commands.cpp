@@ -4,17 +4,20 @@
 #include <functional>
 
 #include "app/analysis_page.h"
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/messages.h"
 #include "app/graph_page.h"
 #include "app/input_page.h"
 #include "app/main_application.h"
+#include "app/main_window.h"
 #include "app/options_page.h"
 #include "app/page_controls.h"
 #include "formula/text.h"
-#include "output/dialogs.h"
 #include "output/file_names.h"
 #include "output/own_files.h"
 #include "platform/directory.h"
 #include "plot/plot_view.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/list_box.h"
 #include "toolkit/toolkit_state.h"
 
@@ -30,21 +33,22 @@ struct FileCommand {
   std::uint16_t command;
   const char* title;
   const char* mask;
-  output::FileMode mode;
+  FileMode mode;
   Operation operation;
 };
 
 constexpr std::array kFileCommands = {
-    FileCommand{171, "Daten laden", "*.dat", output::FileMode::kLoad, &MainApplication::LoadData},
-    FileCommand{172, "Daten speichern", "*.dat", output::FileMode::kSave,
+    FileCommand{options::kLoadData, "Daten laden", "*.dat", FileMode::kLoad,
+                &MainApplication::LoadData},
+    FileCommand{options::kSaveData, "Daten speichern", "*.dat", FileMode::kSave,
                 &MainApplication::SaveData},
-    FileCommand{221, "Daten speichern", "*.prn", output::FileMode::kSave,
+    FileCommand{options::kSavePrinterData, "Daten speichern", "*.prn", FileMode::kSave,
                 &MainApplication::SavePrinterData},
-    FileCommand{229, "Daten laden", "*.prn", output::FileMode::kLoad,
+    FileCommand{options::kLoadPrinterData, "Daten laden", "*.prn", FileMode::kLoad,
                 &MainApplication::LoadPrinterData},
-    FileCommand{230, "Daten laden", "*.fun", output::FileMode::kLoad,
+    FileCommand{options::kLoadFunctions, "Daten laden", "*.fun", FileMode::kLoad,
                 &MainApplication::LoadFunctions},
-    FileCommand{231, "Daten speichern", "*.fun", output::FileMode::kSave,
+    FileCommand{options::kSaveFunctions, "Daten speichern", "*.fun", FileMode::kSave,
                 &MainApplication::SaveFunctions},
 };
 
@@ -108,19 +112,19 @@ void AddUnlisted(tk::ListBox& list, std::string_view text) {
 }
 
 void ShowFileError(const char* what, const std::string& name) {
-  output::ShowMessage(std::string(what) + "\n" + name);
+  ShowMessage(std::string(what) + "\n" + name);
 }
 
-std::string AskFileName(const char* title, const char* mask, output::FileMode mode) {
+std::string AskFileName(const char* title, const char* mask, FileMode mode) {
   std::string folder = Globals().StartDirectory;
   if (folder.empty()) {
     folder = platform::HomeDirectory();
-    output::ShowMessage(folder.empty()
-                            ? std::string(kNoWorkingFolder)
-                            : std::string(kNoWorkingFolder) + "\n" + kInHomeFolder + "\n" + folder);
+    ShowMessage(folder.empty()
+                    ? std::string(kNoWorkingFolder)
+                    : std::string(kNoWorkingFolder) + "\n" + kInHomeFolder + "\n" + folder);
     if (folder.empty()) return {};
   }
-  return output::RunFileDialog(title, mask, folder, mask, mode);
+  return RunFileDialog(title, mask, folder, mask, mode);
 }
 
 void OnFileCommand(MainApplication& app) {
@@ -145,14 +149,8 @@ void LoadDataFile(MainApplication& app, const std::string& name) {
     ShowFileError(kNotLoaded, name);
     return;
   }
-  tk::Group* page = app.Plot().Owner;
-  if (!page) return;
-  // The loaded view takes the old one's place among the page's views, and its bounds: the
-  // stored ones are those of wherever it stood when saved.
   plot::PlotView& placed = *loaded;
-  std::unique_ptr<tk::View> old = page->ReplaceChild(&app.Plot(), std::move(loaded));
-  if (!old) return;
-  placed.ComputeScale();
+  if (!PutInPlace(app.Plot(), std::move(loaded))) return;
   app.UsePlot(placed);
   RefreshPages(app);
 }

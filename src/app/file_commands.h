@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/dialogs.h"
+#include "app/dialogs/file_dialog.h"
 #include "toolkit/list_box.h"
 
 namespace vdx::app {
@@ -13,9 +13,10 @@ class MainApplication;
 // The file dialog in the start directory, or in the home folder when the working folder
 // was gone at the start (the user is told first: what is saved lands there); the path
 // chosen, or empty. Without a home folder either, the user is told and nothing is asked.
-std::string AskFileName(const char* title, const char* mask, output::FileMode mode);
+std::string AskFileName(const char* title, const char* mask, FileMode mode);
 
-// 171, 172, 221, 229, 230, 231: the file dialog for the command's kind of file, then the
+// The load and save entries of the options page's menus but the picture: the file dialog
+// for the command's kind of file, then the
 // matching file operation of the application; the start directory is the working
 // directory again afterwards.
 void OnFileCommand(MainApplication& app);

@@ -1,6 +1,5 @@
 #include "app/graph_page.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -8,9 +7,11 @@
 
 #include "app/input_page.h"
 #include "app/main_application.h"
+#include "app/main_window.h"
 #include "app/page_commands.h"
 #include "app/page_controls.h"
 #include "formula/state.h"
+#include "formula/text.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::app {
@@ -22,11 +23,8 @@ constexpr int kPointWidth = 19;
 }  // namespace
 
 plot::PlotView& BuildGraphPageFront(tk::Notebook& notebook) {
-  auto view = std::make_unique<plot::PlotView>(10, 10, 600, 400, plot::PlotView::kCommand, -10.0,
-                                               -10.0, 10.0, 10.0);
-  plot::PlotView& plot = *view;
+  plot::PlotView& plot = InsertPlotView(notebook);
   const PageFiller add(notebook, page::kGraph);
-  add(std::move(view));
   add(Check(10, 405, 'K', graph::kLabels, "{K}oordinaten"));
   return plot;
 }
@@ -42,37 +40,11 @@ void BuildGraphPageRest(tk::Notebook& notebook) {
   add(PushButton(505, 405, 600, 420, 'F', graph::kInsertPoint, "Ein{f}ügen"));
 }
 
-namespace {
-
-std::size_t Digits(std::string_view t, std::size_t i) {
-  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
-  return i;
-}
-
-}  // namespace
-
 std::optional<formula::Real6> ReadDecimal(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::nullopt;
   const std::string_view t = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
-  const std::size_t whole = i;
-  i = Digits(t, i);
-  std::size_t digits = i - whole;
-  if (i < t.size() && t[i] == '.') {
-    const std::size_t fraction = ++i;
-    i = Digits(t, i);
-    digits += i - fraction;
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    const std::size_t exponent = i;
-    i = Digits(t, i);
-    if (i == exponent) return std::nullopt;
-  }
-  if (i != t.size()) return std::nullopt;
+  if (!formula::IsDecimal(t, formula::kPlainNumber)) return std::nullopt;
   return formula::Real6::Checked(std::strtod(std::string(t).c_str(), nullptr));
 }
 

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 
+#include "app/dialogs/messages.h"
+#include "app/dialogs/printer_dialog.h"
+#include "app/dialogs/program_dialog.h"
+#include "app/dialogs/search_dialog.h"
 #include "app/main_application.h"
 #include "app/page_controls.h"
-#include "output/dialogs.h"
 #include "toolkit/editor.h"
 #include "toolkit/scroll.h"
 #include "toolkit/toolkit_state.h"
@@ -62,7 +65,7 @@ void OnHelpSearch(MainApplication& app) {
   auto& event = tk::Event();
   // A dialog closed by its frame leaves no keyword.
   event.ChosenText.clear();
-  output::RunModal(app.SearchDialog());
+  RunModal(app.SearchDialog());
   tk::Editor* viewer = Viewer(app.Notebook());
   const std::string keyword = event.ChosenText;
   event.ChosenText.clear();
@@ -75,11 +78,11 @@ void OnHelpSearch(MainApplication& app) {
 
 void OnHelpPrint(MainApplication& app) {
   tk::Event().CommandInfo = 0;
-  output::RunModal(app.PrinterDialog());
+  RunModal(app.PrinterDialog());
   tk::Editor* viewer = Viewer(app.Notebook());
   if (tk::Event().CommandInfo == 0 || !viewer) return;
   const auto [first, last] = RowsToPrint(viewer->VOffset, viewer->Rows);
-  if (viewer->PrintRows(first, last) != 0) output::ShowPrinterUnavailable();
+  if (viewer->PrintRows(first, last) != 0) ShowPrinterUnavailable();
 }
 
 }  // namespace vdx::app

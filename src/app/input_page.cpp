@@ -9,7 +9,8 @@
 #include "app/page_controls.h"
 #include "formula/state.h"
 #include "platform/services.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/scroll.h"
 #include "toolkit/toolkit_state.h"
 

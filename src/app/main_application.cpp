@@ -2,21 +2,25 @@
 
 #include "app/analysis_page.h"
 #include "app/command_table.h"
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/function_dialog.h"
+#include "app/dialogs/messages.h"
+#include "app/dialogs/palette_editor.h"
+#include "app/dialogs/printer_dialog.h"
+#include "app/dialogs/search_dialog.h"
 #include "app/file_commands.h"
-#include "app/function_dialog.h"
 #include "app/graph_page.h"
 #include "app/help_page.h"
 #include "app/input_page.h"
 #include "app/intro.h"
 #include "app/options_page.h"
 #include "formula/state.h"
-#include "output/dialogs.h"
 #include "platform/codepage.h"
 #include "platform/directory.h"
 #include "platform/graphics_device.h"
 #include "platform/keys.h"
 #include "platform/services.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "toolkit/file_list.h"
 #include "toolkit/icons.h"
@@ -38,7 +42,7 @@ ProgramGlobals& Globals() {
 
 void ResetProgramGlobals() {
   globals = ProgramGlobals{};
-  plot::ResetCurveDrawingState();
+  plot::ResetCurveChoice();
 }
 
 Dialogs::Dialogs() = default;
@@ -68,7 +72,7 @@ void ShowWorkExhausted() {
   std::string text(plot::kWorkExhaustedText);
   const std::size_t cut = text.find(" Rechenarbeit");
   if (cut != std::string::npos) text[cut] = '\n';
-  output::ShowMessage(text);
+  ShowMessage(text);
 }
 
 }  // namespace
@@ -119,7 +123,10 @@ void MainApplication::ShowInputError() {
 }
 
 void MainApplication::ShowWaitBox() {
-  if (dialogs_.Wait) dialogs_.Wait->Draw();
+  if (!dialogs_.Wait) return;
+  dialogs_.Wait->Draw();
+  // The box must be seen while the computation runs, not only once it is over.
+  platform::ShowPictureNow();
 }
 
 void MainApplication::HideWaitBox() {
@@ -148,32 +155,14 @@ namespace tk = toolkit;
 
 Dialogs MakeDialogs() {
   Dialogs d;
-  d.Search = output::MakeSearchDialog();
-  d.PaletteEditor = output::MakePaletteEditor();
-  d.Printer = output::MakePrinterDialog();
+  d.Search = MakeSearchDialog();
+  d.PaletteEditor = MakePaletteEditor();
+  d.Printer = MakePrinterDialog();
   d.WhichFunction = MakeWhichFunctionDialog();
   d.NewFunction = MakeNewFunctionDialog();
-  d.InputError = output::MakeInputErrorBox();
-  d.Wait = output::MakeTextBox(185, 235, "Bitte warten! Berechnung läuft!", 0);
+  d.InputError = MakeInputErrorBox();
+  d.Wait = MakeTextBox(185, 235, "Bitte warten! Berechnung läuft!", 0);
   return d;
-}
-
-std::unique_ptr<tk::Notebook> MakeNotebook() {
-  auto notebook = std::make_unique<tk::Notebook>(5, 10, 625, 450, 0, kNotebookCommand);
-  struct Tab {
-    std::string_view title;
-    char hotLetter;
-    std::uint16_t page;
-  };
-  constexpr Tab kTabs[] = {{"{E}ingabe", 'E', page::kInput},
-                           {"{A}nalyse", 'A', page::kAnalysis},
-                           {"{G}raph", 'G', page::kGraph},
-                           {"{O}ptionen", 'O', page::kOptions},
-                           {"{H}ilfe", 'H', page::kHelp}};
-  for (const Tab& tab : kTabs) {
-    notebook->AddPage(tab.title, platform::LetterScanCode(tab.hotLetter), tab.page);
-  }
-  return notebook;
 }
 
 void FillPages(MainApplication& app, tk::Notebook& notebook) {
@@ -195,7 +184,7 @@ void InitModules() {
   formula::InitFormulaUnit();
   plot::RegisterPlotColours();
   plot::RegisterPlotTypes();
-  output::ProbeDrives();
+  ProbeDrives();
 }
 
 void RegisterTypes() {
@@ -209,10 +198,7 @@ void DiscardWaitingKeys() {
 
 void ShowMainWindow(MainApplication& app, std::unique_ptr<tk::Notebook> notebook) {
   app.UseNotebook(*notebook);
-  app.InsertWindow(std::make_unique<tk::DocumentWindow>(
-      0, 0, 639, 479, kMainWindowNumber, 0, tk::window_flag::kClose | tk::window_flag::kTitleBar,
-      kMainTitle, 0, 0));
-  app.InsertInto(std::move(notebook), kMainWindowNumber);
+  InsertMainWindow(app, std::move(notebook));
   app.Active = nullptr;
   app.RedrawAll();
 }

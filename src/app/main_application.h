@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/main_window.h"
 #include "app/page_controls.h"
 #include "toolkit/application.h"
 #include "toolkit/message_box.h"
@@ -19,10 +20,7 @@ namespace vdx::app {
 
 class FunctionDialog;
 
-inline constexpr std::uint16_t kMainWindowNumber = 11000;
-inline constexpr std::uint16_t kNotebookCommand = 1;
 inline constexpr std::uint16_t kApplicationType = 100;
-inline constexpr std::string_view kMainTitle = "VORLANDIX VERSION V2.0";
 
 // The program's own globals, one instance, gathered here. The curve choice (WhichFunction,
 // the integral point, MultiColourFamilies) lives with the plot, DriverPath with the toolkit.

@@ -3,11 +3,12 @@
 #include <array>
 #include <span>
 
+#include "app/dialogs/palette_editor.h"
+#include "app/dialogs/program_dialog.h"
 #include "app/main_application.h"
 #include "app/page_controls.h"
 #include "formula/formula.h"
 #include "formula/state.h"
-#include "output/dialogs.h"
 #include "output/file_names.h"
 #include "platform/codepage.h"
 #include "platform/keys.h"
@@ -86,13 +87,13 @@ std::unique_ptr<tk::MenuButton> Menu(int x1, int x2, char hotLetter, std::uint16
 }
 
 void AddFileMenus(tk::Notebook& notebook) {
-  constexpr Entry kLoad[] = {{"Druckerdaten laden  {F1}", 1, 229},
-                             {"Funktionen laden    {F2}", 2, 230},
-                             {"Daten laden         {F3}", 3, 171}};
-  constexpr Entry kSave[] = {{"Graph als Bild speichern {F4}", 4, 238},
-                             {"Druckerdaten speichern   {F5}", 5, 221},
-                             {"Funktionen speichern     {F6}", 6, 231},
-                             {"Daten speichern          {F7}", 7, 172}};
+  constexpr Entry kLoad[] = {{"Druckerdaten laden  {F1}", 1, options::kLoadPrinterData},
+                             {"Funktionen laden    {F2}", 2, options::kLoadFunctions},
+                             {"Daten laden         {F3}", 3, options::kLoadData}};
+  constexpr Entry kSave[] = {{"Graph als Bild speichern {F4}", 4, options::kSaveGraphPicture},
+                             {"Druckerdaten speichern   {F5}", 5, options::kSavePrinterData},
+                             {"Funktionen speichern     {F6}", 6, options::kSaveFunctions},
+                             {"Daten speichern          {F7}", 7, options::kSaveData}};
   AddToPage(notebook, Menu(10, 205, 'L', options::kLoadMenu, "{L}aden", kLoad));
   AddToPage(notebook, Menu(210, 405, 'P', options::kSaveMenu, "S{p}eichern", kSave));
 }
@@ -119,53 +120,13 @@ void BuildOptionsPage(tk::Notebook& notebook) {
 // The boxes start unchecked and the fields empty, as the controls are made.
 void SetOptionsStartValues(tk::Notebook&) {}
 
-NewFunctionDialog::NewFunctionDialog() : FunctionDialog(170, 115, 470, 385, "Neue Funktion") {
-  Insert(TextLabel(20, 40, "Name:"));
-  Insert(TextLabel(20, 100, "Funktiondefinition:"));
-  Insert(InputLine(20, 55, 145, new_function::kName, 10));
-  Insert(InputLine(20, 115, 285, new_function::kDefinition, kStringWidth, true));
-  Insert(PushButton(20, 200, 285, 215, 'O', new_function::kOk, "{O}k"));
-  Insert(PushButton(20, 220, 285, 235, 'A', new_function::kCancel, "{A}bbruch"));
-}
-
-void NewFunctionDialog::CommandHook() {
-  if (tk::Event().Command == new_function::kOk) {
-    Define();
-    if (!formula::MathError) Close();
-  }
-  // The cancel button and the error box after every command are the function dialogs'.
-  FunctionDialog::CommandHook();
-}
-
-void NewFunctionDialog::Define() {
-  const auto text = [&](std::uint16_t command) {
-    tk::DataRecord record;
-    GetDataOf(command, record);
-    const auto* line = std::get_if<std::string>(&record);
-    return line ? *line : std::string();
-  };
-  const std::string name = text(new_function::kName);
-  const std::string definition = text(new_function::kDefinition);
-  const char first = name.empty() ? ' ' : name.front();
-  if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) {
-    formula::MathError = true;
-    return;
-  }
-  if (!output::WithoutBlanks(name).empty() && !output::WithoutBlanks(definition).empty())
-    formula::DefineFunction(name, definition);
-}
-
-std::unique_ptr<FunctionDialog> MakeNewFunctionDialog() {
-  return std::make_unique<NewFunctionDialog>();
-}
-
 void OnNewFunction(MainApplication& app) {
   app.ReleasePressed();
   RunDialog(app, app.NewFunctionDialog());
 }
 
 void OnChangeColours(MainApplication& app) {
-  output::RunModal(app.PaletteEditor());
+  RunModal(app.PaletteEditor());
 }
 
 }  // namespace vdx::app

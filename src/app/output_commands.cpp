@@ -3,6 +3,10 @@
 #include <array>
 
 #include "app/analysis_page.h"
+#include "app/dialogs/file_dialog.h"
+#include "app/dialogs/messages.h"
+#include "app/dialogs/printer_dialog.h"
+#include "app/dialogs/program_dialog.h"
 #include "app/file_commands.h"
 #include "app/help_page.h"
 #include "app/main_application.h"
@@ -10,10 +14,8 @@
 #include "app/page_controls.h"
 #include "formula/state.h"
 #include "formula/text.h"
-#include "output/dialogs.h"
 #include "output/file_names.h"
 #include "output/hardcopy.h"
-#include "output/input_conversion.h"
 #include "output/pcx.h"
 #include "output/printer_output.h"
 #include "output/printer_settings.h"
@@ -24,6 +26,7 @@
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "plot/analysis.h"
+#include "plot/input_conversion.h"
 #include "plot/plot_view.h"
 #include "plot/report.h"
 #include "toolkit/editor.h"
@@ -39,7 +42,7 @@ namespace {
 // The printer dialog run; the printer type chosen, 0 when cancelled.
 int AskPrinterType(MainApplication& app) {
   tk::Event().CommandInfo = 0;
-  output::RunModal(app.PrinterDialog());
+  RunModal(app.PrinterDialog());
   return tk::Event().CommandInfo;
 }
 
@@ -91,7 +94,7 @@ bool PrintSections(MainApplication& app, plot::AnalysisRequest request,
   for (std::uint16_t n = 0; n < options::kSectionCount && ready; ++n) {
     const auto box = static_cast<std::uint16_t>(options::kFirstSection + n);
     if (!BoxChecked(app.Notebook(), page::kOptions, box)) continue;
-    request.Kind = static_cast<plot::AnalysisKind>(box - 52);
+    request.Kind = static_cast<plot::AnalysisKind>(analysis::kZeros + n);
     ready = output::WriteAnalysisToPrinter(app.Plot().Curves(), request, heading, printerString,
                                            app.Codes.get()) != output::SectionPrint::PrinterFailed;
   }
@@ -102,20 +105,14 @@ bool PrintSections(MainApplication& app, plot::AnalysisRequest request,
 output::HardcopyResult PrintGraph(int type, const plot::ScreenRect& r,
                                   const std::string& printerString) {
   const output::PrinterSettings& s = output::Printer();
-  switch (type) {
-    case 1:
-      return output::HardcopyLaser(s.Resolution, r.x1, r.y1, r.x2, r.y2, printerString);
-    case 2:
-      return output::Hardcopy24Pin(s.StretchX, s.StretchY, r.x1, r.y1, r.x2, r.y2, printerString);
-    default:
-      return output::Hardcopy9Pin(s.StretchX, s.StretchY, r.x1, r.y1, r.x2, r.y2, printerString);
-  }
+  return output::HardcopyOfType(type, s.Resolution, s.StretchX, s.StretchY, r.x1, r.y1, r.x2, r.y2,
+                                printerString);
 }
 
 }  // namespace
 
 void OnLoadHelpText(MainApplication& app) {
-  const std::string name = AskFileName("Text laden", "*.txt", output::FileMode::kLoad);
+  const std::string name = AskFileName("Text laden", "*.txt", FileMode::kLoad);
   if (!output::WithoutBlanks(name).empty()) {
     tk::Event().DrawNow = true;
     if (auto* viewer = FindOnPage<tk::Editor>(app.Notebook(), page::kHelp, help::kViewer))
@@ -161,7 +158,7 @@ void OnPrintReport(MainApplication& app) {
                                                                   request.From, request.To)) &&
                        PrintSections(app, request, heading);
   const bool delivered = document.End();
-  if (!printed || !delivered) output::ShowPrinterUnavailable();
+  if (!printed || !delivered) ShowPrinterUnavailable();
 }
 
 void OnPrintGraph(MainApplication& app) {
@@ -176,12 +173,12 @@ void OnPrintGraph(MainApplication& app) {
   platform::MouseSelectStatus();
   if (result == output::HardcopyResult::PortUnavailable ||
       result == output::HardcopyResult::OutputFailed)
-    output::ShowPrinterUnavailable();
+    ShowPrinterUnavailable();
 }
 
 void OnSaveGraphPicture(MainApplication& app) {
   app.Notebook().ShowPage(page::kGraph);
-  const std::string name = AskFileName("Bild speichern", "*.pcx", output::FileMode::kSave);
+  const std::string name = AskFileName("Bild speichern", "*.pcx", FileMode::kSave);
   if (!output::WithoutBlanks(name).empty()) {
     const std::string completed = output::CompleteFileName(name, ".PCX");
     const plot::ScreenRect r = GraphOnScreen(app);

@@ -1,9 +1,10 @@
 #include "app/page_controls.h"
 
 #include "formula/state.h"
-#include "output/input_conversion.h"
 #include "platform/codepage.h"
 #include "platform/keys.h"
+#include "plot/input_conversion.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/scroll.h"
 
 namespace vdx::app {
@@ -77,7 +78,7 @@ formula::Real6 FieldValue(tk::Notebook& notebook, std::uint16_t page, std::uint1
                           formula::Real6 fallback) {
   const bool earlier = formula::MathError;
   formula::MathError = false;
-  const formula::Real6 value = output::EvaluateInput(FieldText(notebook, page, command), true);
+  const formula::Real6 value = plot::EvaluateInput(FieldText(notebook, page, command), true);
   const bool failed = formula::MathError;
   formula::MathError = earlier || failed;
   return failed ? fallback : value;
@@ -99,7 +100,7 @@ plot::RangeRecord FieldRange(tk::Notebook& notebook, std::uint16_t first, int co
 
 void ValidateField(tk::Notebook& notebook, std::uint16_t page, std::uint16_t command,
                    bool evaluate) {
-  output::EvaluateInput(FieldText(notebook, page, command), evaluate);
+  plot::EvaluateInput(FieldText(notebook, page, command), evaluate);
 }
 
 void AddToHistory(tk::Notebook& notebook, std::uint16_t page, std::uint16_t command,

@@ -159,7 +159,7 @@ Text255 IntToText(std::int32_t n) {
   return std::to_string(n);
 }
 
-bool ReadNumber(std::string_view t, Real6& out) {
+bool IsDecimal(std::string_view t, DecimalForm form) {
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   const std::size_t int_start = i;
@@ -171,12 +171,18 @@ bool ReadNumber(std::string_view t, Real6& out) {
     digits += i - frac_start;
   }
   if (digits == 0) return false;
-  if (i < t.size() && t[i] == 'E') {
-    const std::size_t exp_start = ++i;
+  if (i < t.size() && (t[i] == 'E' || (form.lowerCaseE && t[i] == 'e'))) {
+    ++i;
+    if (form.signedExponent && i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const std::size_t exp_start = i;
     i = SkipDigits(t, i);
     if (i == exp_start) return false;
   }
-  if (i != t.size()) return false;
+  return i == t.size();
+}
+
+bool ReadNumber(std::string_view t, Real6& out) {
+  if (!IsDecimal(t, kFormulaNumber)) return false;
   const double v = std::strtod(std::string(t).c_str(), nullptr);
   if (!Real6::Fits(v)) return false;
   out = Real6(v);

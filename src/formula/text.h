@@ -62,8 +62,21 @@ std::string WithoutBlanks(std::string_view t);
 std::string InUpperCase(std::string_view t);
 Text255 IntToText(std::int32_t n);
 
-// Reads a whole text as a number: optional sign, digits with an optional point (either
-// side may be empty, not both), optional "E" with unsigned digits. False if it is not one.
+// How the exponent of a decimal number may be written. In a formula it is "E" with unsigned
+// digits, as the text is upper case and a sign after "E" is an operator; a plain number
+// field also takes "e" and a signed exponent ("1e-3").
+struct DecimalForm {
+  bool lowerCaseE = false;
+  bool signedExponent = false;
+};
+inline constexpr DecimalForm kFormulaNumber{};
+inline constexpr DecimalForm kPlainNumber{true, true};
+
+// The whole text is one decimal number: optional sign, digits with an optional point (either
+// side may be empty, not both), optional exponent of the form given.
+bool IsDecimal(std::string_view t, DecimalForm form);
+
+// Reads a whole text as a number of a formula (kFormulaNumber). False if it is not one.
 bool ReadNumber(std::string_view t, Real6& out);
 
 }  // namespace vdx::formula

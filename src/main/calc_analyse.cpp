@@ -8,11 +8,11 @@
 #include "formula/state.h"
 #include "main/calc_commands.h"
 #include "main/calc_support.h"
-#include "output/input_conversion.h"
 #include "output/report_header.h"
 #include "platform/codepage.h"
 #include "plot/analysis.h"
 #include "plot/curve_set.h"
+#include "plot/input_conversion.h"
 #include "plot/report.h"
 
 namespace vdx::calc::detail {
@@ -50,8 +50,8 @@ std::optional<p::AnalysisRequest> ReadRequest(const Arguments& a, int of, p::Cur
   if (!ReadConstantsAndDefinitions(a)) return std::nullopt;
   f::MathError = false;
   auto request =
-      output::ReadAnalysisSettings(FieldText(a, "from", "-10"), FieldText(a, "to", "10"),
-                                   FieldText(a, "step", "0.1"), FromUser(a.positional[0]), of);
+      plot::ReadAnalysisSettings(FieldText(a, "from", "-10"), FieldText(a, "to", "10"),
+                                 FieldText(a, "step", "0.1"), FromUser(a.positional[0]), of);
   if (f::MathError || !curves.AddFunction(request.FunctionText)) return std::nullopt;
   return request;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
+#include "app/page_controls.h"
 #include "formula/state.h"
 #include "main/calc_commands.h"
 #include "main/calc_support.h"
@@ -23,7 +25,7 @@
 #include "platform/graphics_device.h"
 #include "platform/png.h"
 #include "platform/printer.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "toolkit/application.h"
 #include "toolkit/notebook.h"
@@ -38,7 +40,6 @@ namespace tk = vdx::toolkit;
 
 namespace {
 
-constexpr std::uint16_t kGraphPage = 102;
 constexpr std::string_view kNoDataFile = "Datei nicht lesbar oder keine Datendatei: ";
 constexpr std::string_view kCannotWrite = "Datei nicht schreibbar: ";
 
@@ -76,7 +77,7 @@ struct PlotSettings {
   std::optional<p::RangeRecord> coords;
   std::vector<std::pair<int, std::vector<f::Real6>>> families;
   std::optional<int> colour;
-  // The hardcopy asked for: printer type 1 laser, 2 24-pin, 3 9-pin.
+  // The printer type of the hardcopy asked for; 0 for none.
   int printer = 0;
   std::uint16_t resolution = output::Printer().Resolution;
   f::Real6 stretch_x = output::Printer().StretchX;
@@ -157,42 +158,21 @@ struct GraphPage {
   tk::DocumentWindow* window = nullptr;
   p::PlotView* plot = nullptr;
 
+  // The program's window with only the plot view on its graph page; a loaded graph in the
+  // view's place as the program loads one.
   explicit GraphPage(std::unique_ptr<p::PlotView> loaded) {
-    auto main = std::make_unique<tk::DocumentWindow>(
-        0, 0, 639, 479, 11000, 0, tk::window_flag::kClose | tk::window_flag::kTitleBar,
-        "VORLANDIX VERSION V2.0", 0, 0);
-    window = main.get();
-    auto notebook = std::make_unique<tk::Notebook>(5, 10, 625, 450, 0, 1);
-    const std::pair<const char*, std::uint16_t> pages[] = {{"{E}ingabe", 100},
-                                                           {"{A}nalyse", 101},
-                                                           {"{G}raph", kGraphPage},
-                                                           {"{O}ptionen", 103},
-                                                           {"{H}ilfe", 220}};
-    for (const auto& [title, number] : pages) notebook->AddPage(title, 0, number);
-    auto view = std::make_unique<p::PlotView>(10, 10, 600, 400, p::PlotView::kCommand, -10.0, -10.0,
-                                              10.0, 10.0);
-    // A loaded graph takes the place of the page's plot view: its stored bounds and flags
-    // are those of wherever it stood when saved, its placement is the page's.
-    if (loaded) {
-      loaded->X1 = view->X1;
-      loaded->Y1 = view->Y1;
-      loaded->X2 = view->X2;
-      loaded->Y2 = view->Y2;
-      loaded->Fixed = view->Fixed;
-      // As the window takes a loaded graph: the scale from its ranges and the page's bounds
-      // (not the stored one), the drawing step and the joined points as the input page
-      // starts.
-      loaded->ComputeScale();
-      if (!loaded->OptimalStep()) loaded->ToggleOptimalStep();
-      loaded->SetDrawRange(loaded->DrawRange());
-      loaded->SetConnectPoints(true);
-      view = std::move(loaded);
+    auto notebook = app::MakeNotebook();
+    plot = &app::InsertPlotView(*notebook);
+    p::PlotView* placed = loaded.get();
+    if (app::PutInPlace(*plot, std::move(loaded))) {
+      plot = placed;
+      // The drawing step and the joined points as the input page starts.
+      if (!plot->OptimalStep()) plot->ToggleOptimalStep();
+      plot->SetDrawRange(plot->DrawRange());
+      plot->SetConnectPoints(true);
     }
-    plot = view.get();
-    notebook->InsertIntoPage(std::move(view), kGraphPage);
-    notebook->ShowPage(kGraphPage);
-    app->InsertWindow(std::move(main));
-    window->Insert(std::move(notebook));
+    notebook->ShowPage(app::page::kGraph);
+    window = &app::InsertMainWindow(*app, std::move(notebook));
   }
 
   // Where the plot view stands on the screen: the hardcopy and the picture take it whole.
@@ -274,17 +254,8 @@ bool PrintTo(const GraphPage& page, const PlotSettings& s, const std::optional<s
   platform::SetSpoolTarget(1, {{}, {}, job});
   output::PrinterPort() = "LPT1";
   const p::ScreenRect r = page.ViewOnScreen();
-  output::HardcopyResult result = output::HardcopyResult::Printed;
-  switch (s.printer) {
-    case 1:
-      result = output::HardcopyLaser(s.resolution, r.x1, r.y1, r.x2, r.y2, "");
-      break;
-    case 2:
-      result = output::Hardcopy24Pin(s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
-      break;
-    default:
-      result = output::Hardcopy9Pin(s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
-  }
+  const output::HardcopyResult result = output::HardcopyOfType(
+      s.printer, s.resolution, s.stretch_x, s.stretch_y, r.x1, r.y1, r.x2, r.y2, "");
   platform::SetSpoolTarget(1, before);
   if (result != output::HardcopyResult::Printed) return false;
   bool unread = false;
@@ -325,7 +296,7 @@ int Plot(const Arguments& a, const Io& io) {
       (!settings && code == kUsage))
     return io.Usage();
   if (!settings) return io.Rejected();
-  p::ResetCurveDrawingState();
+  p::ResetCurveChoice();
   output::ResetPrinterSettings();
   if (!tk::StartToolkit("")) {
     io.err << "cannot open the graphics device: " << platform::Device().OpenError() << '\n';
@@ -432,7 +403,7 @@ bool DrawSheet(GraphPage& page, const Arguments& a, const SheetGraph& sheet) {
 // when it was refused, the user told why.
 std::optional<output::GraphDrawing> DrawnGraph(const Arguments& a, SheetGraph sheet, const Io& io) {
   sheet.settings.print_density = true;
-  p::ResetCurveDrawingState();
+  p::ResetCurveChoice();
   output::ResetPrinterSettings();
   if (!tk::StartToolkit("")) {
     io.err << "cannot open the graphics device: " << platform::Device().OpenError() << '\n';

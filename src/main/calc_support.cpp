@@ -5,8 +5,8 @@
 #include "formula/formula.h"
 #include "formula/state.h"
 #include "main/calc_commands.h"
-#include "output/input_conversion.h"
 #include "platform/codepage.h"
+#include "plot/input_conversion.h"
 
 namespace vdx::calc::detail {
 
@@ -144,7 +144,7 @@ std::string FromUser(const std::string& utf8) {
 
 std::optional<f::Real6> ReadValue(const std::string& text) {
   f::MathError = false;
-  const f::Real6 v = output::EvaluateInput(FromUser(text), true);
+  const f::Real6 v = plot::EvaluateInput(FromUser(text), true);
   if (f::MathError) return std::nullopt;
   return v;
 }

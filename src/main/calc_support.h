@@ -62,7 +62,7 @@ bool FormulaTextsFit(const Arguments& a);
 // A text from the command line as the program's code page 437 bytes.
 std::string FromUser(const std::string& utf8);
 
-// A value read as the pages read an input field (output::EvaluateInput); nullopt when
+// A value read as the pages read an input field (plot::EvaluateInput); nullopt when
 // the field would show the input error.
 std::optional<formula::Real6> ReadValue(const std::string& text);
 

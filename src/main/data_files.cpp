@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/graphics_device.h"
+#include "platform/program_path.h"
 
 namespace vdx::program {
 
@@ -19,12 +20,6 @@ std::string AsFolder(fs::path folder) {
   std::string text = folder.lexically_normal().string();
   if (!text.empty() && text.back() != '/') text += '/';
   return text;
-}
-
-fs::path RunningExecutable() {
-  std::error_code error;
-  fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::path() : exe;
 }
 
 // The data folder beside an installed executable: bin/../share/vorlandix.
@@ -43,7 +38,7 @@ std::string SourceAssets(const fs::path& exe) {
 }  // namespace
 
 std::string FindDataFolder(std::string_view driverPath, const std::string& name) {
-  const fs::path exe = RunningExecutable();
+  const fs::path exe = platform::RunningProgramPath();
   const std::array<std::string, 4> folders = {
       driverPath.empty() ? std::string() : AsFolder(fs::path(driverPath)), BesideExecutable(exe),
       AsFolder(VDX_INSTALLED_DATA_DIR), SourceAssets(exe)};

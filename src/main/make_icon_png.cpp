@@ -22,9 +22,8 @@ bool WriteSize(const vdx::toolkit::IconImage& icon, const std::filesystem::path&
   std::error_code error;
   std::filesystem::create_directories(apps, error);
   const std::string file = (apps / (name + ".png")).string();
-  if (error ||
-      !vdx::platform::WritePixelsPng(vdx::platform::Device(), size, size,
-                                     vdx::program::IconPixels(icon, size, size), file)) {
+  if (error || !vdx::platform::WritePixelsPng(vdx::platform::Device(), size, size,
+                                              vdx::program::IconPixels(icon, size, size), file)) {
     std::fprintf(stderr, "make_icon_png: cannot write %s\n", file.c_str());
     return false;
   }

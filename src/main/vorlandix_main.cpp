@@ -11,11 +11,13 @@
 #include "app/main_application.h"
 #include "main/data_files.h"
 #include "main/program_options.h"
+#include "main/program_start.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/printer.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/sdl/sdl_backend.h"
+#endif
 #include "platform/services.h"
-#include "toolkit/file_list.h"
 #include "toolkit/icon_file.h"
 #include "toolkit/message_box.h"
 
@@ -26,15 +28,7 @@ namespace vpr = vdx::program;
 
 constexpr int kUsageError = 2;
 constexpr int kNoDisplay = 1;
-constexpr const char* kIconFile = "window.ico";
-constexpr const char* kHelpFile = "vordx.txt";
 constexpr std::uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
-
-void ShowWindowIcon(vp::SdlBackend& window, const std::string& iconFolder) {
-  auto icon = vdx::toolkit::ReadIconFile(kIconFile);
-  if (!icon && !iconFolder.empty()) icon = vdx::toolkit::ReadIconFile(iconFolder + kIconFile);
-  if (icon) window.SetIcon(icon->Width(), icon->Height(), vpr::IconRgb(*icon, 1));
-}
 
 // A plain file of sensible size: a device or a pipe named as the script must not hang the
 // start.
@@ -43,6 +37,41 @@ bool ReadableScript(const std::string& path) {
   return std::filesystem::is_regular_file(path, error) &&
          std::filesystem::file_size(path, error) <= kMaxScriptBytes && !error;
 }
+
+#ifdef __EMSCRIPTEN__
+// Under node there is no window; the page starts the program on its own.
+int InstallWindowBackend(const vpr::ProgramOptions&, const std::string&) {
+  std::fprintf(stderr,
+               "vorlandix: cannot open a window (no display); without a display run "
+               "vorlandix --headless --script FILE\n");
+  return kNoDisplay;
+}
+#else
+constexpr const char* kIconFile = "window.ico";
+
+void ShowWindowIcon(vp::SdlBackend& window, const std::string& iconFolder) {
+  auto icon = vdx::toolkit::ReadIconFile(kIconFile);
+  if (!icon && !iconFolder.empty()) icon = vdx::toolkit::ReadIconFile(iconFolder + kIconFile);
+  if (icon) window.SetIcon(icon->Width(), icon->Height(), vpr::IconRgb(*icon, 1));
+}
+
+int InstallWindowBackend(const vpr::ProgramOptions& options, const std::string& iconFolder) {
+  std::string error;
+  auto window = vp::SdlBackend::Create(options.scale, error);
+  if (!window) {
+    std::fprintf(stderr,
+                 "vorlandix: cannot open a window (%s); without a display run "
+                 "vorlandix --headless --script FILE\n",
+                 error.c_str());
+    return kNoDisplay;
+  }
+  window->SetTitle(vdx::app::kMainTitle);
+  ShowWindowIcon(*window, iconFolder);
+  if (options.fullscreen) window->SetFullscreen(true);
+  vp::SetBackend(std::move(window));
+  return 0;
+}
+#endif
 
 // 0 with the backend installed, else the exit code.
 int InstallBackend(const vpr::ProgramOptions& options, const std::string& iconFolder) {
@@ -61,20 +90,7 @@ int InstallBackend(const vpr::ProgramOptions& options, const std::string& iconFo
     vp::SetBackend(std::move(script));
     return 0;
   }
-  std::string error;
-  auto window = vp::SdlBackend::Create(options.scale, error);
-  if (!window) {
-    std::fprintf(stderr,
-                 "vorlandix: cannot open a window (%s); without a display run "
-                 "vorlandix --headless --script FILE\n",
-                 error.c_str());
-    return kNoDisplay;
-  }
-  window->SetTitle(vdx::app::kMainTitle);
-  ShowWindowIcon(*window, iconFolder);
-  if (options.fullscreen) window->SetFullscreen(true);
-  vp::SetBackend(std::move(window));
-  return 0;
+  return InstallWindowBackend(options, iconFolder);
 }
 
 }  // namespace
@@ -98,19 +114,7 @@ int main(int argc, char** argv) {
   }
   if (options.lpt1) vp::SetSpoolTarget(1, *options.lpt1);
   if (options.lpt2) vp::SetSpoolTarget(2, *options.lpt2);
-  vdx::toolkit::ReadDriverDirectory();
-  vdx::app::StartOptions start;
-  start.intro = options.intro;
-  start.iconFolder = vpr::FindDataFolder(vdx::toolkit::DriverPath(), kIconFile);
-  start.helpFolder = vpr::FindDataFolder(vdx::toolkit::DriverPath(), kHelpFile);
+  const vdx::app::StartOptions start = vpr::FindStartOptions(options.intro);
   if (const int code = InstallBackend(options, start.iconFolder); code != 0) return code;
-  std::string error;
-  auto app = vdx::app::StartProgram(start, error);
-  if (!app) {
-    std::fprintf(stderr, "vorlandix: the screen cannot be opened: %s\n", error.c_str());
-    return 1;
-  }
-  vdx::app::RunProgram(*app);
-  vdx::app::ShutdownProgram(std::move(app));
-  return 0;
+  return vpr::RunProgramToItsEnd(start);
 }

@@ -288,4 +288,17 @@ HardcopyResult Hardcopy9Pin(Real6 stretchX, Real6 stretchY, int x1, int y1, int 
   return NeedleHardcopy(NinePins(), stretchX, stretchY, x1, y1, x2, y2, printerString, codes);
 }
 
+HardcopyResult HardcopyOfType(int type, std::uint16_t resolution, Real6 stretchX, Real6 stretchY,
+                              int x1, int y1, int x2, int y2, std::string_view printerString,
+                              const toolkit::PrinterCodes* codes) {
+  switch (type) {
+    case kLaserPrinter:
+      return HardcopyLaser(resolution, x1, y1, x2, y2, printerString, codes);
+    case k24PinPrinter:
+      return Hardcopy24Pin(stretchX, stretchY, x1, y1, x2, y2, printerString, codes);
+    default:
+      return Hardcopy9Pin(stretchX, stretchY, x1, y1, x2, y2, printerString, codes);
+  }
+}
+
 }  // namespace vdx::output

@@ -16,6 +16,12 @@ enum class HardcopyResult {
   OutputFailed,     // the job was sent in full, but the device lost some of it
 };
 
+// The printer types, as the printer dialog reports them (0: none chosen) and the batch tool
+// takes them.
+inline constexpr int kLaserPrinter = 1;
+inline constexpr int k24PinPrinter = 2;
+inline constexpr int k9PinPrinter = 3;
+
 // The application's printer codes, or none before the application exists.
 const toolkit::PrinterCodes* ApplicationCodes();
 
@@ -31,5 +37,12 @@ HardcopyResult Hardcopy24Pin(formula::Real6 stretchX, formula::Real6 stretchY, i
 HardcopyResult Hardcopy9Pin(formula::Real6 stretchX, formula::Real6 stretchY, int x1, int y1,
                             int x2, int y2, std::string_view printerString,
                             const toolkit::PrinterCodes* codes = ApplicationCodes());
+
+// The hardcopy of the printer type: the laser one at the resolution, a needle one (any
+// other type, as the 9-pin is the dialog's last choice) with the stretch factors.
+HardcopyResult HardcopyOfType(int type, std::uint16_t resolution, formula::Real6 stretchX,
+                              formula::Real6 stretchY, int x1, int y1, int x2, int y2,
+                              std::string_view printerString,
+                              const toolkit::PrinterCodes* codes = ApplicationCodes());
 
 }  // namespace vdx::output

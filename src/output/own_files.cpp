@@ -13,7 +13,6 @@ namespace {
 namespace f = vdx::formula;
 
 constexpr std::size_t kNameCapacity = 10;
-constexpr std::uint16_t kPrinterCodesId = toolkit::type_id::kPrinterCodes;
 
 void PutName(std::vector<std::uint8_t>& out, std::string_view name) {
   name = name.substr(0, kNameCapacity);
@@ -70,6 +69,31 @@ struct FunctionTable {
   }
 };
 
+// One stream object behind its type identifier.
+std::vector<std::uint8_t> EncodeObject(const toolkit::Streamable& object) {
+  toolkit::ObjectStream stream;
+  stream.PutU16(object.TypeId());
+  object.Store(stream);
+  return stream.Bytes();
+}
+
+// The object the bytes hold, and nothing after it; null for anything else.
+template <class T>
+std::unique_ptr<T> DecodeObject(std::uint16_t typeId, std::span<const std::uint8_t> bytes) {
+  toolkit::ObjectStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  if (stream.GetU16() != typeId || !stream.Ok()) return nullptr;
+  auto object = std::make_unique<T>(stream);
+  if (!stream.Ok() || !stream.AtEnd()) return nullptr;
+  return object;
+}
+
+// What decode makes of the file's bytes; what it makes of nothing for an unreadable file.
+template <class Decode>
+auto ReadWith(const std::string& path, Decode decode) {
+  const auto bytes = platform::ReadFileBytes(path, kMaxOwnFileSize);
+  return bytes ? decode(*bytes) : decltype(decode(*bytes))();
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeFunctionFile() {
@@ -95,23 +119,15 @@ bool WriteFunctionFile(const std::string& path) {
 }
 
 bool ReadFunctionFile(const std::string& path) {
-  const auto bytes = platform::ReadFileBytes(path, kMaxOwnFileSize);
-  return bytes && DecodeFunctionFile(*bytes);
+  return ReadWith(path, DecodeFunctionFile);
 }
 
 std::vector<std::uint8_t> EncodePrinterCodeFile(const toolkit::PrinterCodes& codes) {
-  toolkit::ObjectStream stream;
-  stream.PutU16(kPrinterCodesId);
-  codes.Store(stream);
-  return stream.Bytes();
+  return EncodeObject(codes);
 }
 
 std::unique_ptr<toolkit::PrinterCodes> DecodePrinterCodeFile(std::span<const std::uint8_t> bytes) {
-  toolkit::ObjectStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-  if (stream.GetU16() != kPrinterCodesId || !stream.Ok()) return nullptr;
-  auto codes = std::make_unique<toolkit::PrinterCodes>(stream);
-  if (!stream.Ok() || !stream.AtEnd()) return nullptr;
-  return codes;
+  return DecodeObject<toolkit::PrinterCodes>(toolkit::type_id::kPrinterCodes, bytes);
 }
 
 bool WritePrinterCodeFile(const std::string& path, const toolkit::PrinterCodes& codes) {
@@ -119,23 +135,15 @@ bool WritePrinterCodeFile(const std::string& path, const toolkit::PrinterCodes& 
 }
 
 std::unique_ptr<toolkit::PrinterCodes> ReadPrinterCodeFile(const std::string& path) {
-  const auto bytes = platform::ReadFileBytes(path, kMaxOwnFileSize);
-  return bytes ? DecodePrinterCodeFile(*bytes) : nullptr;
+  return ReadWith(path, DecodePrinterCodeFile);
 }
 
 std::vector<std::uint8_t> EncodeDataFile(const plot::PlotView& view) {
-  toolkit::ObjectStream stream;
-  stream.PutU16(plot::type_id::kPlotView);
-  view.Store(stream);
-  return stream.Bytes();
+  return EncodeObject(view);
 }
 
 std::unique_ptr<plot::PlotView> DecodeDataFile(std::span<const std::uint8_t> bytes) {
-  toolkit::ObjectStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-  if (stream.GetU16() != plot::type_id::kPlotView || !stream.Ok()) return nullptr;
-  auto view = std::make_unique<plot::PlotView>(stream);
-  if (!stream.Ok() || !stream.AtEnd()) return nullptr;
-  return view;
+  return DecodeObject<plot::PlotView>(plot::type_id::kPlotView, bytes);
 }
 
 bool WriteDataFile(const std::string& path, const plot::PlotView& view) {
@@ -143,8 +151,7 @@ bool WriteDataFile(const std::string& path, const plot::PlotView& view) {
 }
 
 std::unique_ptr<plot::PlotView> ReadDataFile(const std::string& path) {
-  const auto bytes = platform::ReadFileBytes(path, kMaxOwnFileSize);
-  return bytes ? DecodeDataFile(*bytes) : nullptr;
+  return ReadWith(path, DecodeDataFile);
 }
 
 }  // namespace vdx::output

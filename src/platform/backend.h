@@ -41,6 +41,9 @@ class Backend {
   // the services clamp the position they report either way.
   virtual void ConfinePointer(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
   virtual void SetPointerVisible(bool visible) = 0;
+  // Before a computation that keeps the program from polling for a while: the picture is
+  // shown now, where the display would otherwise show it only once the program polls.
+  virtual void ShowNow(InputSink& /*sink*/) {}
   // The desktop's clipboard, as UTF-8 text; a backend without a desktop has none.
   virtual void PutClipboardText(const std::string& /*utf8*/) {}
   virtual std::optional<std::string> ClipboardText() { return std::nullopt; }

@@ -17,6 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// Emscripten starts a program with the whole creation mask set, which would give every
+// saved file mode 000: the usual mask instead.
+[[maybe_unused]] const mode_t kWebStartMask = ::umask(022);
+#endif
+
 // An open file descriptor. Invariant: owns fd_ (or holds -1) and closes it at its end,
 // unless Close did so first.
 class Descriptor {

@@ -13,11 +13,15 @@ namespace vdx::platform {
 
 namespace {
 
-constexpr std::size_t kKeyBufferKeys = 16;  // as the BIOS buffer: more keys are dropped
+// Typed keys are all kept; a held key's repeats beyond the BIOS buffer's size are dropped.
+constexpr std::size_t kRepeatBufferKeys = 16;
 // Input wakes the window backend at once, so a long idle sleep costs no latency.
 constexpr int kIdleSleepMs = 20;
 constexpr std::uint64_t kBusyPollWindowMs = 30;
 constexpr int kWaitSliceMs = 10;
+// A program that read a key within this many polls is working through the waiting keys,
+// not waiting for input; one that polls longer without reading (a mouse loop) is.
+constexpr int kPollsPerKeyRound = 8;
 // Notches kept for the program at most, either way: a wheel spun while nothing reads it
 // does not scroll on for pages.
 constexpr int kMaxWheelNotches = 16;
@@ -43,20 +47,26 @@ class Services final : public InputSink {
     visible = false;
     buttonsSeen = true;
     quit = false;
+    pollsSinceKeyRead = kPollsPerKeyRound;
     lastPollMs = 0;
   }
 
   // Pumps the backend; a poll that finds nothing while the program polls in a loop sleeps
-  // briefly, so waiting for input does not spin the CPU.
+  // briefly, so waiting for input does not spin the CPU. A program working through waiting
+  // keys is not waiting: it goes on at once.
   void Poll() {
     const bool reported = backend->Pump(*this);
     const std::uint64_t now = backend->NowMs();
-    if (!reported && now - lastPollMs < kBusyPollWindowMs) backend->Sleep(kIdleSleepMs, *this);
+    const bool readingKeys = !keys.empty() && pollsSinceKeyRead < kPollsPerKeyRound;
+    if (!reported && !readingKeys && now - lastPollMs < kBusyPollWindowMs) {
+      backend->Sleep(kIdleSleepMs, *this);
+    }
+    if (pollsSinceKeyRead < kPollsPerKeyRound) ++pollsSinceKeyRead;
     lastPollMs = backend->NowMs();
   }
 
   void KeyPressed(std::uint8_t first, std::uint8_t second, bool repeat) override {
-    if (KeyCount() >= kKeyBufferKeys) return;
+    if (repeat && KeyCount() >= kRepeatBufferKeys) return;
     keys.push_back({first, repeat});
     if (first == 0) keys.push_back({second, repeat});
   }
@@ -106,6 +116,7 @@ class Services final : public InputSink {
   bool visible = false;
   bool buttonsSeen = true;
   bool quit = false;
+  int pollsSinceKeyRead = kPollsPerKeyRound;
   std::uint64_t lastPollMs = 0;
 };
 
@@ -227,6 +238,7 @@ std::uint8_t ReadKeyByte() {
   if (s.keys.empty()) return 0;
   const std::uint8_t byte = s.keys.front().byte;
   s.keys.pop_front();
+  s.pollsSinceKeyRead = 0;
   return byte;
 }
 
@@ -250,6 +262,11 @@ void WaitMs(int ms) {
     const auto left = static_cast<int>(deadline - s.backend->NowMs());
     s.backend->Sleep(std::min(left, kWaitSliceMs), s);
   }
+}
+
+void ShowPictureNow() {
+  Services& s = State();
+  s.backend->ShowNow(s);
 }
 
 std::uint64_t NowMs() {

@@ -66,6 +66,8 @@ KeyCode ReadKeyCode();
 
 // Time.
 void WaitMs(int ms);
+// Before a computation that polls nothing for a while: the picture is shown now.
+void ShowPictureNow();
 std::uint64_t NowMs();
 
 // The user closed the window or the script ended; the program should end its loops.

@@ -1,3 +1,4 @@
+// PlotView: its making and streaming, the mapping to the screen, its ranges and settings.
 #include "plot/plot_view.h"
 
 #include <algorithm>

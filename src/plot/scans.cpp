@@ -22,16 +22,18 @@ bool Refused(Real6 from, Real6 to, Real6 step) {
   return true;
 }
 
-// The scan driver: searches the next zero of the formula at index d from x on; on_search(x, z) sees
-// each search (MathError tells whether it found z) and returns false to end the scan. When z, found
-// or not, lies at least one step beyond x, the next search starts at z + after_zero.
+// The scan driver: searches the next zero of the formula at index d from x on;
+// on_search(x, z) sees each search (MathError tells whether it found z) and returns false
+// to end the scan. When z, found or not, lies at least one step beyond x, the next search
+// starts at z + after_zero. A zero on a step's end is found from both sides of it;
+// on_search sees it once.
 template <typename OnSearch>
 void Drive(const CurveSet& curves, int d, Real6 from, Real6 to, Real6 step, Real6 after_zero,
            OnSearch on_search) {
   ZeroSearch search(curves, d, to, step);
   for (Real6 x = from; x < to;) {
     const Real6 z = search.From(x);
-    if (!on_search(x, z)) return;
+    if (!search.FoundAgain() && !on_search(x, z)) return;
     const Real6 next = x + step <= z ? z + after_zero : x + step;
     if (!(next > x)) return;
     x = next;

@@ -87,7 +87,8 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
       hi = mid;
     }
   }
-  return {x0, StepKind::kClosed, mid, ym};
+  const bool towards_end = Sign(y.y) != Sign(y0.y) && hi == x && mid > x0;
+  return {x0, StepKind::kClosed, mid, ym, towards_end};
 }
 
 // The midpoints of a bisection that keeps moving its lower end, as many as it may take.
@@ -129,11 +130,19 @@ std::optional<std::size_t> ZeroSearch::StepStartingAt(Real6 a) const {
   return static_cast<std::size_t>(it - steps_.begin());
 }
 
+// The end of the step whose bisection found the last zero closing in on that end.
+std::optional<Real6> ZeroSearch::ZeroAtStepEnd() const {
+  if (!closed_ || !closed_is_zero_ || !steps_.back().towards_end) return std::nullopt;
+  return steps_.back().x0 + h_;
+}
+
 Real6 ZeroSearch::From(Real6 a) {
+  found_again_ = false;
   if (!Usable(a)) {
     MathError = true;
     return Real6();
   }
+  const std::optional<Real6> zero_at_end = ZeroAtStepEnd();
   std::optional<std::size_t> start = IsNextStep(a) ? next_step_ : StepStartingAt(a);
   if (!start) {
     Walk(a);
@@ -142,7 +151,9 @@ Real6 ZeroSearch::From(Real6 a) {
   next_step_ = *start + 1;
   if (closed_) {
     MathError = !closed_is_zero_;
-    return steps_.back().mid;
+    const Real6 z = steps_.back().mid;
+    found_again_ = closed_is_zero_ && zero_at_end && *zero_at_end == a && z == a;
+    return z;
   }
   MathError = true;
   return last_failed_ && *last_failed_ >= *start ? steps_[*last_failed_].mid : Real6();

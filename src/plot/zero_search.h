@@ -25,6 +25,9 @@ class ZeroSearch {
 
   // The zero found stepping from a; MathError false when found, true otherwise.
   formula::Real6 From(formula::Real6 a);
+  // Whether the zero From found is the one found before, met again: the last search
+  // closed in on a sign change at the end of its step, and this one starts there on a zero.
+  bool FoundAgain() const { return found_again_; }
 
  private:
   enum class StepKind { kPass, kFailedBisection, kClosed };
@@ -33,6 +36,8 @@ class ZeroSearch {
     StepKind kind;
     formula::Real6 mid;
     formula::Real6 y_mid;  // f at mid, for a closed step
+    // The sign changed over the step, and every midpoint kept the sign of its start.
+    bool towards_end = false;
   };
 
   void Walk(formula::Real6 a);
@@ -43,6 +48,7 @@ class ZeroSearch {
   bool IsNextStep(formula::Real6 a) const {
     return next_step_ < steps_.size() && steps_[next_step_].x0 == a;
   }
+  std::optional<formula::Real6> ZeroAtStepEnd() const;
   bool Usable(formula::Real6 a) const;
 
   const formula::Formula& formula_;
@@ -52,6 +58,7 @@ class ZeroSearch {
   std::vector<Step> steps_;
   bool closed_ = false;
   bool closed_is_zero_ = false;
+  bool found_again_ = false;
   std::optional<std::size_t> last_failed_;
   std::size_t next_step_ = 0;
 };

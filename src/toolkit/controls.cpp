@@ -69,7 +69,7 @@ void ForChain(RadioButton* first, F f) {
 
 }  // namespace
 
-std::string Text255(std::string_view text) {
+std::string CutText(std::string_view text) {
   return std::string(text.substr(0, kMaxText));
 }
 
@@ -77,7 +77,7 @@ std::string Text255(std::string_view text) {
 
 Button::Button(int x1, int y1, int x2, int y2, std::uint16_t hotKey, std::uint16_t commandNo,
                std::string_view text)
-    : View(x1, y1, x2, y2, hotKey, commandNo), Text(Text255(text)) {}
+    : View(x1, y1, x2, y2, hotKey, commandNo), Text(CutText(text)) {}
 
 Button::Button(ObjectStream& stream) : View(stream) {
   Text = stream.GetCountedText();
@@ -140,7 +140,7 @@ void Button::Store(ObjectStream& stream) const {
 }
 
 void Button::SetText(std::string_view text) {
-  Text = Text255(text);
+  Text = CutText(text);
 }
 
 // IconButton
@@ -148,8 +148,8 @@ void Button::SetText(std::string_view text) {
 IconButton::IconButton(int x, int y, std::uint16_t hotKey, std::uint16_t commandNo,
                        std::string_view iconName, std::string_view caption)
     : View(x, y, x + IconWidth(caption), y + 47, hotKey, commandNo),
-      Caption(Text255(caption)),
-      IconName(UpperCase(Text255(iconName))) {}
+      Caption(CutText(caption)),
+      IconName(UpperCase(CutText(iconName))) {}
 
 IconButton::IconButton(ObjectStream& stream) : View(stream) {
   Caption = stream.GetCountedText(true);
@@ -200,8 +200,8 @@ void IconButton::DragIcon() {
 }
 
 void IconButton::SetIcon(std::string_view iconName, std::string_view caption) {
-  IconName = UpperCase(Text255(iconName));
-  Caption = Text255(caption);
+  IconName = UpperCase(CutText(iconName));
+  Caption = CutText(caption);
   X2 = X1 + IconWidth(Caption);
 }
 
@@ -230,7 +230,7 @@ void WindowIcon::Press() {
 
 CheckBox::CheckBox(int x, int y, std::uint16_t hotKey, std::uint16_t commandNo, bool labelRight,
                    std::string_view text)
-    : View(x, y, x + 15, y + 15, hotKey, commandNo), LabelRight(labelRight), Text(Text255(text)) {}
+    : View(x, y, x + 15, y + 15, hotKey, commandNo), LabelRight(labelRight), Text(CutText(text)) {}
 
 CheckBox::CheckBox(ObjectStream& stream) : View(stream) {
   Checked = stream.GetU8() != 0 ? 1 : 0;
@@ -296,16 +296,8 @@ RadioButton::~RadioButton() {
   FreeChain(NextRadio, &RadioButton::NextRadio);
 }
 
-void RadioButton::MoveBy(int dx, int dy) {
-  ForChain(this, [&](RadioButton& b) { b.Button::MoveBy(dx, dy); });
-}
-
-void RadioButton::ToggleFixed() {
-  ForChain(this, [](RadioButton& b) { b.Button::ToggleFixed(); });
-}
-
-void RadioButton::SetUnanchored(bool flag) {
-  ForChain(this, [flag](RadioButton& b) { b.Button::SetUnanchored(flag); });
+void RadioButton::ForEachPart(const std::function<void(View&)>& visit) {
+  if (NextRadio) visit(*NextRadio);
 }
 
 void RadioButton::Draw() {
@@ -402,24 +394,8 @@ void RadioGroup::GetData(DataRecord& record) const {
   record = static_cast<std::uint16_t>(Chosen ? Chosen->CommandNo : 0);
 }
 
-void RadioGroup::MoveBy(int dx, int dy) {
-  View::MoveBy(dx, dy);
-  if (Radios) Radios->MoveBy(dx, dy);
-}
-
-void RadioGroup::ToggleEnabled() {
-  ForChain(Radios.get(), [](RadioButton& b) { b.Enabled = !b.Enabled; });
-  View::ToggleEnabled();
-}
-
-void RadioGroup::ToggleFixed() {
-  View::ToggleFixed();
-  if (Radios) Radios->ToggleFixed();
-}
-
-void RadioGroup::SetUnanchored(bool flag) {
-  View::SetUnanchored(flag);
-  if (Radios) Radios->SetUnanchored(flag);
+void RadioGroup::ForEachPart(const std::function<void(View&)>& visit) {
+  if (Radios) visit(*Radios);
 }
 
 void RadioGroup::Draw() {
@@ -462,7 +438,7 @@ void RadioGroup::Store(ObjectStream& stream) const {
 Label::Label(int x, int y, std::uint8_t colour, std::uint8_t font, std::uint8_t size,
              std::uint8_t direction, std::uint16_t commandNo, std::string_view text)
     : View(x, y, x, y, 0, commandNo),
-      Text(Text255(text)),
+      Text(CutText(text)),
       Colour(colour),
       Font(font),
       Size(size),

@@ -12,7 +12,8 @@ namespace vdx::toolkit {
 
 // Texts of views hold at most this many code page 437 characters.
 inline constexpr std::size_t kMaxText = 255;
-std::string Text255(std::string_view text);
+// The text cut to kMaxText characters.
+std::string CutText(std::string_view text);
 
 // A push button. Invariants: Pressed is 0 or 1 and is the button's data value; Align 0 left,
 // 1 centred, 2 right (any other value shows no caption).
@@ -96,9 +97,6 @@ class RadioButton : public Button {
   ~RadioButton() override;
 
   std::uint16_t TypeId() const override { return type_id::kRadioButton; }
-  void MoveBy(int dx, int dy) override;
-  void ToggleFixed() override;
-  void SetUnanchored(bool flag) override;
   void Draw() override;
   void Erase() override;
   void Store(ObjectStream& stream) const override;
@@ -107,6 +105,10 @@ class RadioButton : public Button {
   void DrawDot() const;
 
   std::unique_ptr<RadioButton> NextRadio;
+
+ protected:
+  // The following button: what is done to one button is done to the ones after it.
+  void ForEachPart(const std::function<void(View&)>& visit) override;
 
  private:
   struct SingleTag {};
@@ -130,11 +132,6 @@ class RadioGroup : public View {
   std::uint16_t TypeId() const override { return type_id::kRadioGroup; }
   void SetData(const DataRecord& record) override;
   void GetData(DataRecord& record) const override;
-  void MoveBy(int dx, int dy) override;
-  // The group and every button: disabling a group disables all its choices.
-  void ToggleEnabled() override;
-  void ToggleFixed() override;
-  void SetUnanchored(bool flag) override;
   void Draw() override;
   void Erase() override;
   bool IsHit() override;
@@ -143,6 +140,10 @@ class RadioGroup : public View {
 
   std::unique_ptr<RadioButton> Radios;
   RadioButton* Chosen = nullptr;
+
+ protected:
+  // The chain of buttons: disabling a group disables all its choices.
+  void ForEachPart(const std::function<void(View&)>& visit) override;
 
  private:
   void Choose(RadioButton* button);

@@ -33,7 +33,6 @@ namespace key = platform::key;
 constexpr std::int32_t kMaxGrid = 65531;
 constexpr std::uint8_t kFill = 255;
 constexpr std::uint8_t kSpace = 32;
-constexpr char kDropArrow = 31;
 
 // A cell without a character of its own.
 bool IsBlank(std::uint8_t cell) {
@@ -45,156 +44,6 @@ int IoError() {
 }
 
 }  // namespace
-
-// Validator
-
-Validator::Validator() : Allowed(Codes(32, 255)) {}
-
-Validator::CharSet Validator::Codes(int first, int last) {
-  CharSet set;
-  for (int c = std::max(first, 0); c <= std::min(last, 255); ++c)
-    set.set(static_cast<std::size_t>(c));
-  return set;
-}
-
-Validator::Validator(ObjectStream& stream) {
-  const std::string flags = stream.GetFixedText(255);
-  for (std::size_t i = 0; i < flags.size(); ++i) Allowed.set(i + 1, flags[i] == '1');
-  Low = stream.GetReal6();
-  High = stream.GetReal6();
-  Template = formula::UpperCase(stream.GetFixedText(255)).str();
-}
-
-void Validator::Store(ObjectStream& stream) const {
-  std::string flags;
-  for (std::size_t c = 1; c < 256; ++c) flags += Allowed.test(c) ? '1' : '0';
-  stream.PutFixedText(flags, 255);
-  stream.PutReal6(Low);
-  stream.PutReal6(High);
-  stream.PutFixedText(Template, 255);
-}
-
-void Validator::SetTemplate(std::string_view text) {
-  Template = formula::UpperCase(text).str();
-  Low = High = 0;
-  Allowed = Codes(32, 255);
-}
-
-void Validator::SetRange(double low, double high) {
-  Low = low;
-  High = high;
-  Template.clear();
-  Allowed = Codes('0', '9');
-  Allowed.set('.');
-}
-
-void Validator::SetAllowed(const CharSet& set) {
-  Allowed = set;
-}
-
-bool Validator::IsValid(std::span<const std::uint8_t> text, std::int32_t pos,
-                        std::uint8_t ch) const {
-  if (!Allowed.test(ch)) return false;
-  if (Low != 0 || High != 0) {
-    const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
-    if (ch == '.' && std::find(text.begin(), end, std::uint8_t{'.'}) != end) return false;
-    const auto before = static_cast<std::size_t>(std::clamp<std::int32_t>(
-        pos, 0, static_cast<std::int32_t>(std::min<std::size_t>(text.size(), 255))));
-    const std::string typed(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(before));
-    // Nothing typed yet reads as no number: the first character may always be typed.
-    if (!typed.empty()) {
-      formula::Real6 value;
-      if (!formula::ReadNumber(typed, value)) return false;
-      if (value.Value() < Low || value.Value() > High) return false;
-    }
-  }
-  if (!Template.empty() && pos >= 0 && static_cast<std::size_t>(pos) < Template.size()) {
-    const char wanted = Template[static_cast<std::size_t>(pos)];
-    if (wanted == '0') return ch >= '0' && ch <= '9';
-    if (wanted == 'S') return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-    return static_cast<std::uint8_t>(wanted) == ch;
-  }
-  return true;
-}
-
-// Clipboard
-
-Clipboard::Clipboard(ObjectStream& stream) {
-  Size = stream.GetU32();
-  auto block = [&](std::vector<std::uint8_t>& into) {
-    if (!stream.GetLink() || !stream.Ok()) return;
-    if (Size > stream.Remaining()) {
-      stream.Fail();
-      return;
-    }
-    into.resize(Size);
-    for (auto& b : into) b = stream.GetU8();
-  };
-  block(TextBlock);
-  block(DataBlock);
-  if (!TextBlock.empty() && !DataBlock.empty()) stream.Fail();
-}
-
-void Clipboard::Store(ObjectStream& stream) const {
-  stream.PutU32(Size);
-  for (const auto* block : {&TextBlock, &DataBlock}) {
-    stream.PutLink(!block->empty());
-    for (std::uint8_t b : *block) stream.PutU8(b);
-  }
-}
-
-void Clipboard::SetText(std::span<const std::uint8_t> source) {
-  Clear();
-  TextBlock.assign(source.begin(), source.end());
-  Size = static_cast<std::uint32_t>(source.size());
-}
-
-void Clipboard::SetBlock(std::span<const std::uint8_t> source) {
-  Clear();
-  DataBlock.assign(source.begin(), source.end());
-  Size = static_cast<std::uint32_t>(source.size());
-}
-
-void Clipboard::Clear() {
-  TextBlock.clear();
-  DataBlock.clear();
-  Size = 0;
-}
-
-void Clipboard::CopyText(std::span<const std::uint8_t> block, const std::string& desktopUtf8) {
-  SetText(block);
-  shared_ = desktopUtf8;
-  platform::PutDesktopText(desktopUtf8);
-}
-
-void Clipboard::CopyLines(const std::vector<std::string>& lines) {
-  std::string block, desktop;
-  for (const std::string& line : lines) {
-    if (!block.empty()) block += ' ';
-    block += line;
-    if (!desktop.empty()) desktop += '\n';
-    desktop += platform::Cp437ToUtf8(line);
-  }
-  CopyText(std::span(reinterpret_cast<const std::uint8_t*>(block.data()), block.size()), desktop);
-}
-
-std::optional<std::string> Clipboard::TextToInsert() const {
-  const std::optional<std::string> desktop = platform::DesktopText();
-  if (!desktop || desktop->empty() || *desktop == shared_)
-    return std::string(TextBlock.begin(), TextBlock.end());
-  std::string text = *desktop;
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  std::string flat;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    flat += text[i] == '\n' || text[i] == '\r' || text[i] == '\t' ? ' ' : text[i];
-  }
-  return platform::Utf8ToCp437Exactly(flat);
-}
-
-Clipboard* ToolkitClipboard() {
-  return dynamic_cast<Clipboard*>(Windowing().Clip);
-}
 
 // Editor
 
@@ -272,24 +121,9 @@ void Editor::GetData(DataRecord& record) const {
   record = GetText();
 }
 
-void Editor::MoveBy(int dx, int dy) {
-  Scroller::MoveBy(dx, dy);
-  ForSideButton([&](Button& b) { b.MoveBy(dx, dy); });
-}
-
-void Editor::ToggleEnabled() {
-  ForSideButton([](Button& b) { b.Enabled = !b.Enabled; });
-  Scroller::ToggleEnabled();
-}
-
-void Editor::ToggleFixed() {
-  Scroller::ToggleFixed();
-  ForSideButton([](Button& b) { b.ToggleFixed(); });
-}
-
-void Editor::SetUnanchored(bool flag) {
-  Scroller::SetUnanchored(flag);
-  ForSideButton([flag](Button& b) { b.SetUnanchored(flag); });
+void Editor::ForEachPart(const std::function<void(View&)>& visit) {
+  Scroller::ForEachPart(visit);
+  ForSideButton(visit);
 }
 
 void Editor::ToggleEditable() {
@@ -876,99 +710,6 @@ void Editor::Press() {
     Edit();
   }
   View::Press();
-}
-
-// ComboBox
-
-ComboBox::ComboBox(int x1, int y1, int x2, std::uint16_t hotKey, std::uint16_t commandNo,
-                   int lineWidth, std::unique_ptr<StringNode> list)
-    : Editor(x1, y1, std::min(x2, x1 + 800), y1 + 14, hotKey, commandNo, 1, lineWidth, 0, 0) {
-  const int right = X2;
-  InX2 -= 17;
-  Cols -= 2;
-  SideButton =
-      std::make_unique<Button>(right - 14, y1, right, y1 + 14, 0, 0, std::string(1, kDropArrow));
-  DropList = std::make_unique<ListBox>(x1, y1 + 16, right, y1 + 166, command::kComboChosen, false,
-                                       false, bars::kVertical, 0, std::move(list));
-}
-
-ComboBox::ComboBox(ObjectStream& stream) : Editor(stream) {
-  if (stream.Ok()) DropList = std::make_unique<ListBox>(stream);
-}
-
-void ComboBox::Store(ObjectStream& stream) const {
-  Editor::Store(stream);
-  DropList->Store(stream);
-}
-
-void ComboBox::MoveBy(int dx, int dy) {
-  Editor::MoveBy(dx, dy);
-  if (DropList) DropList->MoveBy(dx, dy);
-}
-
-void ComboBox::ToggleFixed() {
-  Editor::ToggleFixed();
-  if (DropList) DropList->ToggleFixed();
-}
-
-void ComboBox::DropDown() {
-  if (!DropList) return;
-  Event().PendingCommand = 0;
-  {
-    ViewportKept kept;
-    ExtendViewportToScreenEdges();
-    ChooseFromList();
-  }
-  DrawRows(0, kToEnd);
-  Event().PendingCommand = 0;
-}
-
-void ComboBox::ChooseFromList() {
-  auto& event = Event();
-  auto& device = Device();
-  const auto& windowing = Windowing();
-  const platform::ClipView vp = device.CurrentClipView();
-  const int r = std::min(X2, windowing.MaxX);
-  const int b = std::min(DropList->Y2, windowing.MaxY);
-  std::vector<std::uint8_t> behind;
-  if (SaveScreenRect(X1, Y2, r - r % 8 + 8, b, behind)) {
-    PointerHidden hidden;
-    FillArea(X1 + 1, Y2 + 1, r, b, SchemeColor(scheme::kCheckboxOff));
-  }
-  DropList->UnmarkAll();
-  {
-    PointerHidden hidden;
-    DropList->Draw();
-  }
-  FollowLivePointer();
-  while (!platform::QuitRequested() && !KeyIsWaiting() &&
-         event.PendingCommand != command::kComboChosen) {
-    PollMouse();
-    if (event.MouseButtons & 2) break;
-    const platform::WheelTurn turn = platform::TakeWheel();
-    const int wheelX = turn.x - vp.x1, wheelY = turn.y - vp.y1;
-    if (turn.notches != 0 && DropList->X1 <= wheelX && wheelX <= DropList->X2 &&
-        DropList->Y1 <= wheelY && wheelY <= DropList->Y2)
-      DropList->TurnWheel(turn.notches);
-    event.MouseX -= vp.x1;
-    event.MouseY -= vp.y1;
-    if (!(event.MouseButtons & 1)) continue;
-    event.KeyCode = 0;
-    // The drop button toggles: a new press on it closes the list.
-    if (SideButton && SideButton->IsHit() && TakeNewPress()) break;
-    if (DropList->IsHit()) DropList->Press();
-  }
-  if (event.PendingCommand == command::kComboChosen) {
-    ResetNodeCounter();
-    if (const StringNode* chosen = DropList->NextMarked()) SetText(chosen->Text);
-    ResetNodeCounter();
-  }
-  if (!behind.empty()) {
-    PointerHidden hidden;
-    device.RestoreRect(X1, Y2, behind, 0);
-  } else if (auto* window = dynamic_cast<Window*>(windowing.CurrentWindow)) {
-    window->DrawBody();
-  }
 }
 
 }  // namespace vdx::toolkit

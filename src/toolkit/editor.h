@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,71 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "clipboard.h"
 #include "list_box.h"
 #include "scroll.h"
+#include "validator.h"
 
 namespace vdx::toolkit {
-
-// Restricts what may be typed into an editor: a character set, a numeric range and a
-// template ("0" digit, "S" letter, anything else itself). Invariants: Template is upper
-// case; with a range set the template is empty.
-class Validator : public Streamable {
- public:
-  using CharSet = std::bitset<256>;
-
-  Validator();
-  explicit Validator(ObjectStream& stream);
-
-  std::uint16_t TypeId() const override { return type_id::kValidator; }
-  virtual void SetTemplate(std::string_view text);
-  virtual void SetRange(double low, double high);
-  virtual void SetAllowed(const CharSet& set);
-  // text: the editor's cells; pos: the cells before the cursor.
-  virtual bool IsValid(std::span<const std::uint8_t> text, std::int32_t pos, std::uint8_t ch) const;
-  void Store(ObjectStream& stream) const override;
-
-  // The codes from first to last.
-  static CharSet Codes(int first, int last);
-
-  double Low = 0, High = 0;
-  std::string Template;
-  CharSet Allowed;
-};
-
-// The editors' one clipboard: a text block or a data block, never both. Invariant: Size is
-// the size of the block in use (0 without one).
-class Clipboard : public Streamable {
- public:
-  Clipboard() = default;
-  explicit Clipboard(ObjectStream& stream);
-
-  std::uint16_t TypeId() const override { return type_id::kClipboard; }
-  virtual void SetText(std::span<const std::uint8_t> source);
-  virtual void SetBlock(std::span<const std::uint8_t> source);
-  virtual std::span<const std::uint8_t> GetTextBlock() const { return TextBlock; }
-  virtual std::span<const std::uint8_t> GetDataBlock() const { return DataBlock; }
-  virtual void Clear();
-  void Store(ObjectStream& stream) const override;
-  // The text block as it stands; the desktop's clipboard gets desktopUtf8.
-  void CopyText(std::span<const std::uint8_t> block, const std::string& desktopUtf8);
-  // Lines (code page 437) as one text block with blanks between them, and on the desktop's
-  // clipboard one a line.
-  void CopyLines(const std::vector<std::string>& lines);
-  // What inserting takes: the desktop's text when another program put it there since the
-  // last copy (its line ends and tabs as blanks), else the text block. nullopt when the
-  // desktop's text holds a character code page 437 lacks.
-  std::optional<std::string> TextToInsert() const;
-
-  std::uint32_t Size = 0;
-  std::vector<std::uint8_t> TextBlock;
-  std::vector<std::uint8_t> DataBlock;
-
- private:
-  std::string shared_;  // what the last copy put on the desktop's clipboard
-};
-
-// The application's clipboard, or null.
-Clipboard* ToolkitClipboard();
 
 // Text in a grid of MaxRows rows of LineWidth cells, edited in a modal loop. A cell holds 0
 // (never written: the end of the text), 255 (the fill after a line read from a file), 32
@@ -92,10 +32,6 @@ class Editor : public Scroller {
   void ToAbsolute() override;
   void SetData(const DataRecord& record) override;
   void GetData(DataRecord& record) const override;
-  void MoveBy(int dx, int dy) override;
-  void ToggleEnabled() override;
-  void ToggleFixed() override;
-  void SetUnanchored(bool flag) override;
   void Draw() override;
   void Press() override;
   void Store(ObjectStream& stream) const override;
@@ -143,6 +79,8 @@ class Editor : public Scroller {
   std::unique_ptr<Button> SideButton;
 
  protected:
+  // The side button.
+  void ForEachPart(const std::function<void(View&)>& visit) override;
   void SetTextLength(std::int64_t length);
   // Cells before the first 0 cell.
   void CountText();
@@ -172,27 +110,6 @@ class Editor : public Scroller {
   std::string RowText(std::int32_t row) const;
   std::int32_t RowStart(std::int32_t pos) const { return pos - pos % LineWidth; }
   bool BlockValid() const;
-};
-
-// A one-row editor with a drop-down list of texts to choose from.
-class ComboBox : public Editor {
- public:
-  ComboBox(int x1, int y1, int x2, std::uint16_t hotKey, std::uint16_t commandNo, int lineWidth,
-           std::unique_ptr<StringNode> list);
-  explicit ComboBox(ObjectStream& stream);
-
-  std::uint16_t TypeId() const override { return type_id::kComboBox; }
-  void MoveBy(int dx, int dy) override;
-  void ToggleFixed() override;
-  void Store(ObjectStream& stream) const override;
-  void DropDown() override;
-
-  std::unique_ptr<ListBox> DropList;
-
- private:
-  // Shows the list below the line until an entry is chosen or it is left, then puts the
-  // screen back.
-  void ChooseFromList();
 };
 
 }  // namespace vdx::toolkit

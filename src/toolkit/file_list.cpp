@@ -32,7 +32,7 @@ FileListBox::FileListBox(int x1, int y1, int x2, int y2, std::uint16_t commandNo
                          std::string_view path, std::string_view mask)
     : ListBox(x1, y1, x2, y2, commandNo, multiSelect, allowDuplicates, barFlags, arrowFlags,
               nullptr),
-      Mask(Text255(mask)),
+      Mask(CutText(mask)),
       Path(path) {
   Fill();
 }
@@ -88,6 +88,13 @@ bool FileListBox::EnterOpens(const StringNode& node) {
   return entry && entry->folder;
 }
 
+void FileListBox::LeaveAt(const StringNode& node) {
+  ListBox::LeaveAt(node);
+  const Entry* entry = EntryOf(&node);
+  chosen_file_ = entry && !entry->folder ? entry->onDisk : std::string();
+  if (entry && entry->folder) Event().ChosenText.clear();
+}
+
 void FileListBox::ClickEntry() {
   ListBox::ClickEntry();
   chosen_file_.clear();
@@ -136,7 +143,7 @@ void ReadDriverDirectory() {
   if (!bytes) return;
   std::string line(bytes->begin(), std::find(bytes->begin(), bytes->end(), '\n'));
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  DriverPathText() = Text255(line);
+  DriverPathText() = CutText(line);
 }
 
 }  // namespace vdx::toolkit

@@ -24,6 +24,8 @@ class FileListBox : public ListBox {
   void Store(ObjectStream& stream) const override;
   void ClickEntry() override;
   bool EnterOpens(const StringNode& node) override;
+  // A file left at is the one chosen; a folder left at (not walked into) chooses nothing.
+  void LeaveAt(const StringNode& node) override;
   virtual void Fill();
 
   // The name on the disk of the file chosen last; empty when none is (or a folder was).

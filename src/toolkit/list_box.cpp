@@ -41,7 +41,7 @@ class EntryViewport {
 // StringNode
 
 StringNode::StringNode(std::string_view text, std::unique_ptr<StringNode> next)
-    : Text(Text255(text)), Next(std::move(next)) {}
+    : Text(CutText(text)), Next(std::move(next)) {}
 
 StringNode::StringNode(ObjectStream& stream, SingleTag) {
   Text = stream.GetCountedText();
@@ -262,6 +262,10 @@ bool ListBox::EnterOpens(const StringNode&) {
   return false;
 }
 
+void ListBox::LeaveAt(const StringNode& node) {
+  Event().ChosenText = node.Text;
+}
+
 void ListBox::KeyboardSelect() {
   int row = 1;
   auto cursor = [&] { return NodeAt(VOffset + row - 1); };
@@ -313,7 +317,7 @@ void ListBox::KeyboardSelect() {
       node = cursor();
       DrawEntry(node, NormalColor(*node));
       View::Press();
-      Event().ChosenText = node->Text;
+      LeaveAt(*node);
       return;
     }
     DrawEntry(cursor(), SchemeColor(scheme::kListKeyboard));

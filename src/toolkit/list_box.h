@@ -77,6 +77,8 @@ class ListBox : public Scroller {
   // Keyboard selection ends after Enter unless this says the entry opened something new (the
   // file list's directories).
   virtual bool EnterOpens(const StringNode& node);
+  // Keyboard selection left at node by Tab or Esc: node's text is the one chosen.
+  virtual void LeaveAt(const StringNode& node);
 
   // The node at a 0-based position, the last one beyond the end, null for an empty list.
   StringNode* NodeAt(int position) const;

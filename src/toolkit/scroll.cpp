@@ -66,29 +66,13 @@ void SpinControl::GetData(DataRecord& record) const {
   record = Value;
 }
 
-void SpinControl::MoveBy(int dx, int dy) {
-  View::MoveBy(dx, dy);
-  ForButtons([&](Button& b) { b.MoveBy(dx, dy); });
-}
-
-void SpinControl::ToggleEnabled() {
-  ForButtons([](Button& b) { b.Enabled = !b.Enabled; });
-  View::ToggleEnabled();
+void SpinControl::ForEachPart(const std::function<void(View&)>& visit) {
+  ForButtons(visit);
 }
 
 void SpinControl::SetAllEnabled(bool enabled) {
   Enabled = enabled;
   ForButtons([enabled](Button& b) { b.Enabled = enabled; });
-}
-
-void SpinControl::ToggleFixed() {
-  View::ToggleFixed();
-  ForButtons([](Button& b) { b.ToggleFixed(); });
-}
-
-void SpinControl::SetUnanchored(bool flag) {
-  View::SetUnanchored(flag);
-  ForButtons([flag](Button& b) { b.SetUnanchored(flag); });
 }
 
 void SpinControl::Draw() {
@@ -359,25 +343,14 @@ SpinControl* Scroller::ClickControl() {
   return control;
 }
 
-void Scroller::ShiftInner(int sign) {
-  const Group* window = Windowing().CurrentWindow;
-  if (Fixed || Unanchored || !window) return;
-  const int width = window->ClientWidth();
-  const int height = window->ClientHeight();
-  if (AnchorX1) InX1 += sign * width;
-  if (AnchorX2) InX2 += sign * width;
-  if (AnchorY1) InY1 += sign * height;
-  if (AnchorY2) InY2 += sign * height;
-}
-
 void Scroller::ToAbsolute() {
-  ShiftInner(1);
+  ShiftAnchored(1, InX1, InY1, InX2, InY2);
   View::ToAbsolute();
   MeasureInner();
 }
 
 void Scroller::ToRelative() {
-  ShiftInner(-1);
+  ShiftAnchored(-1, InX1, InY1, InX2, InY2);
   View::ToRelative();
 }
 
@@ -387,22 +360,10 @@ void Scroller::MoveBy(int dx, int dy) {
   InX2 += dx;
   InY1 += dy;
   InY2 += dy;
-  ForControls([&](SpinControl& c) { c.MoveBy(dx, dy); });
 }
 
-void Scroller::ToggleEnabled() {
-  ForControls([](SpinControl& c) { c.SetAllEnabled(!c.Enabled); });
-  View::ToggleEnabled();
-}
-
-void Scroller::ToggleFixed() {
-  View::ToggleFixed();
-  ForControls([](SpinControl& c) { c.ToggleFixed(); });
-}
-
-void Scroller::SetUnanchored(bool flag) {
-  View::SetUnanchored(flag);
-  ForControls([flag](SpinControl& c) { c.SetUnanchored(flag); });
+void Scroller::ForEachPart(const std::function<void(View&)>& visit) {
+  ForControls(visit);
 }
 
 void Scroller::Draw() {

@@ -18,10 +18,6 @@ class SpinControl : public View {
   std::uint16_t TypeId() const override { return type_id::kSpinControl; }
   void SetData(const DataRecord& record) override;
   void GetData(DataRecord& record) const override;
-  void MoveBy(int dx, int dy) override;
-  void ToggleEnabled() override;
-  void ToggleFixed() override;
-  void SetUnanchored(bool flag) override;
   void Draw() override;
   bool IsHit() override;
   void Press() override;
@@ -41,6 +37,8 @@ class SpinControl : public View {
   double MinValue = 0, MaxValue = 0, StepValue = 1, Value = 0;
 
  protected:
+  // The two buttons.
+  void ForEachPart(const std::function<void(View&)>& visit) override;
   template <class F>
   void ForButtons(F f) {
     if (UpButton) f(*UpButton);
@@ -113,9 +111,6 @@ class Scroller : public View {
   void ToAbsolute() override;
   void ToRelative() override;
   void MoveBy(int dx, int dy) override;
-  void ToggleEnabled() override;
-  void ToggleFixed() override;
-  void SetUnanchored(bool flag) override;
   void Draw() override;
   void Store(ObjectStream& stream) const override;
   // Moves the vertical control by kWheelRows a notch, within its range, and shows the rows
@@ -134,6 +129,8 @@ class Scroller : public View {
   std::int32_t HOffset = 0, VOffset = 0;
 
  protected:
+  // The two scroll controls.
+  void ForEachPart(const std::function<void(View&)>& visit) override;
   // Rows and Cols from the inner rectangle.
   void MeasureInner();
   // Shows the rows from VOffset on, after the wheel moved it.
@@ -143,7 +140,6 @@ class Scroller : public View {
   SpinControl* ClickControl();
 
  private:
-  void ShiftInner(int sign);
   template <class F>
   void ForControls(F f) {
     if (VControl) f(*VControl);

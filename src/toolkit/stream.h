@@ -142,4 +142,29 @@ std::unique_ptr<T> ReadObjectAs(ObjectStream& stream) {
   return nullptr;
 }
 
+// A 16-bit count, then that many objects of type T appended to items; a count above max or
+// an object that is missing or not a T fails the stream.
+template <class T>
+void ReadCountedObjects(ObjectStream& stream, int max, std::vector<std::unique_ptr<T>>& items) {
+  const int count = stream.GetU16();
+  if (count > max) {
+    stream.Fail();
+    return;
+  }
+  for (int i = 0; i < count && stream.Ok(); ++i) {
+    auto object = ReadObjectAs<T>(stream);
+    if (!object) {
+      stream.Fail();
+      return;
+    }
+    items.push_back(std::move(object));
+  }
+}
+
+template <class T>
+void WriteCountedObjects(ObjectStream& stream, const std::vector<std::unique_ptr<T>>& items) {
+  stream.PutU16(static_cast<std::uint16_t>(items.size()));
+  for (const auto& object : items) WriteObject(stream, object.get());
+}
+
 }  // namespace vdx::toolkit

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "combo_box.h"
 #include "editor.h"
 #include "list_box.h"
 #include "menu.h"

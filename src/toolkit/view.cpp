@@ -89,23 +89,23 @@ void View::SetAnchorsFromSigns() {
   AnchorY2 = Y2 < 0;
 }
 
-void View::ShiftAnchored(int sign) {
+void View::ShiftAnchored(int sign, int& x1, int& y1, int& x2, int& y2) const {
   const Group* window = Windowing().CurrentWindow;
   if (Fixed || Unanchored || !window) return;
   const int width = window->ClientWidth();
   const int height = window->ClientHeight();
-  if (AnchorX1) X1 += sign * width;
-  if (AnchorX2) X2 += sign * width;
-  if (AnchorY1) Y1 += sign * height;
-  if (AnchorY2) Y2 += sign * height;
+  if (AnchorX1) x1 += sign * width;
+  if (AnchorX2) x2 += sign * width;
+  if (AnchorY1) y1 += sign * height;
+  if (AnchorY2) y2 += sign * height;
 }
 
 void View::ToAbsolute() {
-  ShiftAnchored(1);
+  ShiftAnchored(1, X1, Y1, X2, Y2);
 }
 
 void View::ToRelative() {
-  ShiftAnchored(-1);
+  ShiftAnchored(-1, X1, Y1, X2, Y2);
 }
 
 void View::SetData(const DataRecord&) {}
@@ -117,15 +117,23 @@ void View::MoveBy(int dx, int dy) {
   X2 += dx;
   Y1 += dy;
   Y2 += dy;
+  ForEachPart([&](View& part) { part.MoveBy(dx, dy); });
 }
 
 void View::ToggleEnabled() {
+  ForEachPart([](View& part) { part.FlipEnabledQuietly(); });
   Enabled = !Enabled;
   DrawIfNow();
 }
 
+void View::FlipEnabledQuietly() {
+  Enabled = !Enabled;
+  ForEachPart([](View& part) { part.FlipEnabledQuietly(); });
+}
+
 void View::ToggleFixed() {
   Fixed = !Fixed;
+  ForEachPart([](View& part) { part.ToggleFixed(); });
 }
 
 void View::SetKind(std::uint8_t kind) {
@@ -136,7 +144,10 @@ void View::SetUnanchored(bool flag) {
   if (!Unanchored) ToRelative();
   Unanchored = flag;
   if (!flag) ToAbsolute();
+  ForEachPart([flag](View& part) { part.SetUnanchored(flag); });
 }
+
+void View::ForEachPart(const std::function<void(View&)>&) {}
 
 void View::Draw() {}
 
@@ -193,24 +204,11 @@ void View::DrawIfNow() {
 // ViewList
 
 ViewList::ViewList(ObjectStream& stream) {
-  const int count = stream.GetU16();
-  if (count > kMaxListViews) {
-    stream.Fail();
-    return;
-  }
-  for (int i = 0; i < count && stream.Ok(); ++i) {
-    std::unique_ptr<View> view = ReadObjectAs<View>(stream);
-    if (!view) {
-      stream.Fail();
-      return;
-    }
-    items_.push_back(std::move(view));
-  }
+  ReadCountedObjects(stream, kMaxListViews, items_);
 }
 
 void ViewList::Store(ObjectStream& stream) const {
-  stream.PutU16(static_cast<std::uint16_t>(items_.size()));
-  for (const auto& view : items_) WriteObject(stream, view.get());
+  WriteCountedObjects(stream, items_);
 }
 
 View* ViewList::At(int index) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -35,6 +36,7 @@ class View : public Streamable {
   virtual void ToRelative();
   virtual void SetData(const DataRecord& record);
   virtual void GetData(DataRecord& record) const;
+  // Moving, enabling, fixing and anchoring a view carry over to its parts.
   virtual void MoveBy(int dx, int dy);
   virtual void ToggleEnabled();
   virtual void ToggleFixed();
@@ -70,12 +72,20 @@ class View : public Streamable {
   // The group the view was inserted into; not owning.
   Group* Owner = nullptr;
 
+ protected:
+  // Moves bounds by the current window's client size where the anchor flags say so: sign 1
+  // to absolute coordinates, -1 back.
+  void ShiftAnchored(int sign, int& x1, int& y1, int& x2, int& y2) const;
+  // The views a composite control is made of, each visited once; a plain view has none.
+  virtual void ForEachPart(const std::function<void(View&)>& visit);
+
  private:
+  // This view and its parts toggled without drawing.
+  void FlipEnabledQuietly();
   void SetAnchorsFromSigns();
   // Every corner on the screen or just beside it, a negative coordinate counted from the
   // far edge.
   bool OnScreen() const;
-  void ShiftAnchored(int sign);
 };
 
 // Lets the user drag the view's outline inside the viewport; the view takes the dropped

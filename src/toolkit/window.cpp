@@ -52,7 +52,7 @@ void MoveFocusAfterEditing(Group& window) {
 
 Window::Window(int x1, int y1, int x2, int y2, std::uint8_t style, std::uint8_t flags,
                std::string_view title)
-    : Group(x1, y1, x2, y2, 0, 0), Title(Text255(title)), Style(style), Flags(flags) {
+    : Group(x1, y1, x2, y2, 0, 0), Title(CutText(title)), Style(style), Flags(flags) {
   ItemHelp = false;
   Window::MakeFrameButtons();
 }
@@ -88,7 +88,7 @@ void Window::MakeFrameButtons() {
 }
 
 void Window::SetTitle(std::string_view text) {
-  Title = Text255(text);
+  Title = CutText(text);
 }
 
 void Window::DrawFrame() {

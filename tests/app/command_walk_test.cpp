@@ -1,27 +1,21 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/command_table.h"
 #include "app/program_fixture.h"
 #include "formula/state.h"
+#include "support/scratch_folder.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::app {
 namespace {
 
-namespace fs = std::filesystem;
-
 // Every command of the dispatch table through the program's frame, each in a fresh program
 // whose script closes whatever the command opens: the dialogs' cancel keys, the palette
 // editor's close key, the boxes' OK. Afterwards the program still runs its event loop.
 TEST_F(ProgramTest, EveryCommandOfTheTableRunsFromAScript) {
-  const fs::path folder = fs::temp_directory_path() / ("vdx_walk_" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  const fs::path kept = fs::current_path();
-  fs::current_path(folder);
+  const test::ScratchWorkingFolder folder("vdx_walk");
   constexpr char kClosers[] =
       "wait 300\nkey Alt+A\nwait 300\nkey Alt+S\nwait 300\nkey Enter\nwait 300\nkey Alt+O\n"
       "wait 300\nkey Alt+A\nwait 300\nquit\n";
@@ -39,8 +33,6 @@ TEST_F(ProgramTest, EveryCommandOfTheTableRunsFromAScript) {
       ShutdownProgram(std::move(app));
     }
   }
-  fs::current_path(kept);
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "app/file_commands.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,10 +17,12 @@
 #include "formula/formula.h"
 #include "formula/state.h"
 #include "formula/text.h"
-#include "output/input_conversion.h"
 #include "output/own_files.h"
 #include "platform/services.h"
+#include "plot/input_conversion.h"
 #include "plot/plot_view.h"
+#include "support/scratch_folder.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/editor.h"
 #include "toolkit/list_box.h"
 #include "toolkit/stream.h"
@@ -38,16 +39,7 @@ constexpr char kCloseBox[] = "wait 300\nkey Alt+O\n";
 
 class FileCommandTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("vdx_files_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    ProgramTest::TearDown();
-    fs::remove_all(folder);
-  }
-  std::string In(const std::string& name) const { return (folder / name).string(); }
+  std::string In(const std::string& name) const { return folder.In(name); }
   // The box took the script's key: once the script's time has passed, no key waits.
   static bool BoxShown() {
     platform::WaitMs(1000);
@@ -87,7 +79,7 @@ class FileCommandTest : public ProgramTest {
     return state;
   }
 
-  fs::path folder;
+  const test::ScratchFolder folder{"vdx_files"};
 };
 
 TEST_F(FileCommandTest, SavedDataComeBackAfterARestart) {
@@ -203,7 +195,7 @@ std::vector<std::uint8_t> WithoutArea(std::vector<std::uint8_t> bytes) {
 TEST_F(FileCommandTest, AHostileFileShowsTheBoxAndChangesNothing) {
   Start("");
   SaveDataFile(*app, In("good"));
-  auto bytes = std::vector<std::uint8_t>(fs::file_size(In("GOOD.DAT")));
+  auto bytes = std::vector<std::uint8_t>(static_cast<std::size_t>(fs::file_size(In("GOOD.DAT"))));
   std::ifstream(In("GOOD.DAT"), std::ios::binary)
       .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   WriteBytes(In("KLASSE.DAT"),
@@ -346,11 +338,11 @@ TEST_F(NewFunctionTest, ANameAndADefinitionMakeAFunction) {
   Type(new_function::kDefinition, "x^2 + 1");
   EXPECT_TRUE(PressOk());
   EXPECT_TRUE(Defined("g(x)-1"));
-  EXPECT_EQ(output::EvaluateInput("g(2)", true), formula::Real6(5.0));
+  EXPECT_EQ(plot::EvaluateInput("g(2)", true), formula::Real6(5.0));
   // A second definition replaces the first.
   Type(new_function::kDefinition, "x^3");
   EXPECT_TRUE(PressOk());
-  EXPECT_EQ(output::EvaluateInput("g(2)", true), formula::Real6(8.0));
+  EXPECT_EQ(plot::EvaluateInput("g(2)", true), formula::Real6(8.0));
 }
 
 TEST_F(NewFunctionTest, ANameWithoutALeadingLetterKeepsTheDialogOpen) {
@@ -377,7 +369,7 @@ TEST_F(NewFunctionTest, ADefinitionThatCallsItselfThroughAnotherKeepsTheDialogOp
   Type(new_function::kDefinition, "g(x)*2");
   EXPECT_FALSE(PressOk());
   EXPECT_FALSE(formula::MathError);
-  EXPECT_EQ(output::EvaluateInput("g(2)", true), formula::Real6(3.0));
+  EXPECT_EQ(plot::EvaluateInput("g(2)", true), formula::Real6(3.0));
 }
 
 TEST_F(NewFunctionTest, AnEmptyDefinitionClosesWithoutDefining) {

@@ -1,4 +1,4 @@
-#include "app/function_dialog.h"
+#include "app/dialogs/function_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "formula/state.h"
 #include "platform/services.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "toolkit/application.h"
 #include "toolkit/toolkit_state.h"
 
@@ -21,13 +21,13 @@ class WhichFunctionTest : public ::testing::Test {
     platform::ResetServices();
     tk::ResetToolkitState();
     ASSERT_TRUE(tk::StartToolkit(""));
-    plot::ResetCurveDrawingState();
+    plot::ResetCurveChoice();
     dialog = MakeWhichFunctionDialog();
   }
   void TearDown() override {
     dialog.reset();
     tk::StopToolkit();
-    plot::ResetCurveDrawingState();
+    plot::ResetCurveChoice();
     formula::MathError = false;
   }
 

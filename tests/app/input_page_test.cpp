@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page_fixture.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/editor.h"
 #include "toolkit/scroll.h"
 

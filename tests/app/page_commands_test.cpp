@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "app/analysis_page.h"
-#include "app/function_dialog.h"
+#include "app/dialogs/function_dialog.h"
 #include "app/graph_page.h"
 #include "app/input_page.h"
 #include "app/program_fixture.h"
 #include "platform/graphics_device.h"
 #include "platform/services.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "plot/report.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/editor.h"
 #include "toolkit/scroll.h"
 

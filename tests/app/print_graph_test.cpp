@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "../web_skips.h"
 #include "app/options_page.h"
 #include "app/page_controls.h"
 #include "app/program_fixture.h"
@@ -13,6 +13,7 @@
 #include "output/printed_dots.h"  // the test decoders of the printer languages, the PDF route
 #include "platform/printer.h"
 #include "plot/plot_view.h"
+#include "support/scratch_folder.h"
 #include "toolkit/toolkit_state.h"
 #include "toolkit/window.h"
 
@@ -26,18 +27,6 @@ using output::DecodedJob;
 // script; the spool decoded is the graph on the screen, dot for pixel.
 class PrintGraphTest : public ProgramTest {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("vdx_print_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    kept = fs::current_path();
-    fs::current_path(folder);
-  }
-  void TearDown() override {
-    ProgramTest::TearDown();
-    fs::current_path(kept);
-    fs::remove_all(folder);
-  }
-
   // The graph drawn, the printer dialog given the stretch texts, 228 run; the spool.
   std::string Print(const char* typeKey, const char* stretchX, const char* stretchY) {
     Start(std::string("wait 300\nkey ") + typeKey + "\nwait 300\nkey Alt+O\n");
@@ -63,11 +52,12 @@ class PrintGraphTest : public ProgramTest {
     return x >= graph.x1 && x <= graph.x2 && y <= graph.y2 && Pixel(x, y) != 0;
   }
 
-  fs::path folder, kept;
+  const test::ScratchWorkingFolder folder{"vdx_print"};
   plot::ScreenRect graph{};
 };
 
 TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   const std::string spool = Print("Alt+S", "0.9", "0.9");
   const DecodedJob job = output::DecodePclRaster(spool);
   ASSERT_EQ(job.error, "");
@@ -95,6 +85,7 @@ TEST_F(PrintGraphTest, TheLaserJobIsTheScreenFromWholeBytes) {
 }
 
 TEST_F(PrintGraphTest, TheNeedleJobsAreTheScreenDotForPixel) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   struct Case {
     const char* key;
     int needles;
@@ -173,6 +164,7 @@ std::string Contents(const fs::path& file) {
 // A report the printer loses after its port opened: a full disk, a spool command that
 // fails, and one that takes the header but fails the first section; each says so in a box.
 TEST_F(PrintGraphTest, AReportThePrinterLosesIsReported) {
+  VDX_NEEDS_PROCESSES();
   const platform::SpoolTarget targets[] = {
       {"/dev/full", {}},
       {"", {"false"}},

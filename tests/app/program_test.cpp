@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/analysis_page.h"
-#include "app/function_dialog.h"
+#include "app/dialogs/function_dialog.h"
 #include "app/input_page.h"
 #include "app/program_fixture.h"
 #include "platform/codepage.h"
 #include "platform/directory.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_view.h"
 #include "toolkit/controls.h"
 
@@ -123,6 +123,40 @@ TEST_F(ProgramTest, TheFirstPictureShowsTheInputPageWithTheStartValues) {
   EXPECT_EQ(Text(page::kAnalysis, 152), "0.1");
   // The title bar is drawn across the top of the screen.
   EXPECT_NE(Pixel(320, 2), Pixel(320, 470));
+}
+
+// A display that shows the picture only when the program polls (a browser's) must be told
+// to show it before a computation: then the wait box is on the screen.
+TEST_F(ProgramTest, TheWaitBoxIsShownBeforeTheAnalysisRuns) {
+  struct Watching : platform::HeadlessBackend {
+    std::vector<std::vector<std::uint8_t>> shown;
+    void ShowNow(platform::InputSink&) override {
+      const auto page = platform::Device().PagePixels(0);
+      shown.emplace_back(page.begin(), page.end());
+    }
+  };
+  ResetAll();
+  auto watching = std::make_unique<Watching>();
+  static_cast<platform::HeadlessBackend&>(*watching) = platform::HeadlessBackend::FromString(
+      "wait 500\nkey Alt+C\nwait 300\nkey Alt+A\nwait 500\nclick 612 93\nwait 500\n"
+      "click 200 106\nwait 500\nkey Alt+N\nwait 1000\n");
+  const Watching& seen = *watching;
+  platform::SetBackend(std::move(watching));
+  StartOptions options;
+  options.intro = false;
+  std::string error;
+  app = StartProgram(options, error);
+  ASSERT_NE(app, nullptr) << error;
+  RunProgram(*app);
+  ASSERT_EQ(seen.shown.size(), 1U);
+  // Inside the box's frame the picture then differs from the page left after it.
+  int differing = 0;
+  for (int y = 240; y < 260; ++y) {
+    for (int x = 200; x < 440; ++x) {
+      differing += seen.shown[0][static_cast<std::size_t>(y) * 640 + x] != Pixel(x, y);
+    }
+  }
+  EXPECT_GT(differing, 100);
 }
 
 TEST_F(ProgramTest, AfterTheIntroTheFirstPictureIsTheSameAsWithoutIt) {

@@ -19,6 +19,8 @@ args=()
 for arg in "$@"; do
   if [[ -f $arg ]]; then
     cp "$arg" "$outside/tools/" && chmod a+rx "$outside/tools/$(basename "$arg")"
+    # A program built for node has its WebAssembly beside it.
+    if [[ $arg == *.js && -f ${arg%.js}.wasm ]]; then cp "${arg%.js}.wasm" "$outside/tools/"; fi
     arg=$outside/tools/$(basename "$arg")
   fi
   args+=("$arg")

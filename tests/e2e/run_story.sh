@@ -8,6 +8,8 @@
 #   #: args --no-intro            options for the program (default: none, the intro plays)
 #   #: root-only REASON           the story needs root (it plays another user); run by anyone
 #                                 else it is skipped (exit code 77) and says why
+#   #: native-only REASON         the story needs what WebAssembly lacks: skipped the same way
+#                                 where VDX_WEB_BUILD is set (the build for node)
 #   #: exit 0                     the expected exit code (default 0)
 #   #: pixel NAME.png X Y RRGGBB  the shot's pixel has that colour
 #   #: not-pixel NAME.png X Y RRGGBB
@@ -21,6 +23,8 @@
 #                                 succeed; $PROGRAM is the program, $CALC the batch tool,
 #                                 $TOOLS the e2e folder (a later run of the program there
 #                                 sees the files the story left)
+#   #: run-processes COMMAND      the same, for a check where the program starts a program;
+#                                 skipped, saying so, where VDX_WEB_BUILD is set
 # Without "#: args --no-intro" a story should wait about 20000 ms before its first input,
 # which would otherwise skip the intro; with it, about 200 ms, for the first picture.
 set -uo pipefail
@@ -41,6 +45,12 @@ while read -r _ key rest; do
     root-only)
       if [[ $(id -u) != 0 ]]; then
         echo "story $(basename "$story"): skipped, not run by root: $rest"
+        exit 77
+      fi
+      ;;
+    native-only)
+      if [[ -n ${VDX_WEB_BUILD:-} ]]; then
+        echo "story $(basename "$story"): skipped in the WebAssembly build: $rest"
         exit 77
       fi
       ;;
@@ -78,7 +88,15 @@ while read -r line; do
     missing) [[ -e $shots/$a ]] && fail "$a was taken, but the program should have ended" ;;
     stderr) grep -qF -- "$a${b:+ $b}${c:+ $c}${d:+ $d}" "$shots/stderr.txt" || fail "stderr lacks: $a $b $c $d" ;;
     run) (cd "$shots" && bash -c "${line#\#: run }") >>"$shots/run.txt" 2>&1 || fail "run: ${line#\#: run }" ;;
-    args | exit | root-only) ;;
+    run-processes)
+      if [[ -n ${VDX_WEB_BUILD:-} ]]; then
+        echo "skipped (WebAssembly starts no programs): ${line#\#: run-processes }"
+      else
+        (cd "$shots" && bash -c "${line#\#: run-processes }") >>"$shots/run.txt" 2>&1 ||
+          fail "run: ${line#\#: run-processes }"
+      fi
+      ;;
+    args | exit | root-only | native-only) ;;
     *) fail "unknown check: $key" ;;
   esac
 done < <(grep '^#: ' "$story")

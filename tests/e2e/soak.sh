@@ -60,13 +60,18 @@ retype() {
 }
 
 # After the stream: close what is open (a right click ends a zoom on the graph, Esc leaves
-# dialogs, Alt+O closes a message box and otherwise only chooses a page), give the coordinate system, the drawing range and the
-# graph colour their start values again, type x^2 into f(x) and draw it as a new picture; the graph before and after.
+# an editor, Alt+O closes a message box, Alt+A cancels a dialog with "{A}bbrechen", such as
+# a file dialog whose Ok refused the mask in its name line; on the main window both only
+# choose a page), give the coordinate system, the drawing range and the graph colour their
+# start values again, type x^2 into f(x) and draw it as a new picture; the graph before and
+# after.
 finale() {
-  local i
+  local i key
   echo "rclick 300 250"
   echo "wait 300"
-  for i in 1 2 3 4 5 6; do echo "key Esc"; echo "wait 200"; echo "key Alt+O"; echo "wait 200"; done
+  for i in 1 2 3 4 5 6; do
+    for key in Esc Alt+O Alt+A; do echo "key $key"; echo "wait 200"; done
+  done
   echo "shot soaked.png"
   echo "click 40 37"
   echo "wait 300"

@@ -2,42 +2,21 @@
 // the bytes of one input.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
+
+#include "support/scratch_folder.h"
 
 namespace vdx::fuzz {
 
-// A folder made on first use and removed when the process ends. Invariant: Folder() exists
-// while the object lives.
-class Scratch {
- public:
-  Scratch() {
-    std::string name = (std::filesystem::temp_directory_path() / "vdx_fuzz_XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) std::abort();
-    folder_ = name;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const std::filesystem::path& Folder() const { return folder_; }
-
- private:
-  std::filesystem::path folder_;
-};
-
+// Made on first use and removed when the process ends.
 inline const std::filesystem::path& ScratchFolder() {
-  static const Scratch scratch;
-  return scratch.Folder();
+  static const test::ScratchFolder scratch("vdx_fuzz");
+  return scratch.Path();
 }
 
 // The input as the file name in the scratch folder; its full path.

@@ -18,6 +18,7 @@ class EagerSink : public p::InputSink {
   void KeyPressed(std::uint8_t, std::uint8_t, bool) override { ++keys; }
   void PointerMoved(int, int) override {}
   void ButtonsChanged(int) override {}
+  void WheelTurned(int) override {}
   void QuitRequested() override { quit = true; }
   bool KeysConsumed() const override { return true; }
   bool ButtonsSeen() const override { return true; }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formula/state.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_state.h"
 #include "plot/plot_view.h"
 #include "toolkit/application.h"
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!started) std::abort();
   vdx::formula::ResetFormulaState();
   p::ResetPlotState();
-  p::ResetCurveDrawingState();
+  p::ResetCurveChoice();
   const auto running = std::make_unique<tk::Application>();
   tk::ObjectStream in(std::vector<std::uint8_t>(data, data + size));
   auto object = tk::ReadObject(in);

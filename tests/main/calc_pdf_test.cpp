@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../web_skips.h"
 #include "main/calc_commands.h"
 #include "output/own_files.h"
 #include "pdf_tools.h"
 #include "plot/plot_view.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::calc {
 namespace {
@@ -41,22 +42,14 @@ std::string Lines(std::string text) {
 
 class CalcPdf : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vdx_calc_pdf_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string In(const std::string& name) const { return (dir_ / name).string(); }
+  std::string In(const std::string& name) const { return dir_.In(name); }
 
-  fs::path dir_;
+  const test::ScratchFolder dir_{"vdx_calc_pdf"};
 };
 
 // Several pages: the value table's 200 rows and every other section.
 TEST_F(CalcPdf, TheReportsPdfReadsAsTheReportsText) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   for (const char* function : {"x*e^(-x)", "x^3-3*x"}) {
     SCOPED_TRACE(function);
     const CalcRun text = Calc({"report", function});
@@ -72,6 +65,7 @@ TEST_F(CalcPdf, TheReportsPdfReadsAsTheReportsText) {
 }
 
 TEST_F(CalcPdf, ASpoolPrintsAsTheHardcopysOwnPdf) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   for (const char* type : {"laser", "24pin", "9pin"}) {
     SCOPED_TRACE(type);
     const CalcRun plot =
@@ -88,6 +82,7 @@ TEST_F(CalcPdf, ASpoolPrintsAsTheHardcopysOwnPdf) {
 }
 
 TEST_F(CalcPdf, PrintPdfRefusesWhatItCannotDoAndKeepsWhatItCanRead) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   std::ofstream(In("codes.prn"), std::ios::binary) << "lesbar\r\n\x1b\x01"
                                                       "rest";
   const CalcRun partly =
@@ -111,13 +106,35 @@ TEST_F(CalcPdf, PrintPdfRefusesWhatItCannotDoAndKeepsWhatItCanRead) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
 }
 
+// The length of the digits of text from at on.
+std::size_t DigitsAt(const std::string& text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  return end - at;
+}
+
+// The length of a number -?D+.D+ that starts at at, 0 when none does.
+std::size_t NumberAt(const std::string& text, std::size_t at) {
+  std::size_t end = at + (text[at] == '-' ? 1 : 0);
+  const std::size_t whole = DigitsAt(text, end);
+  if (whole == 0 || end + whole >= text.size() || text[end + whole] != '.') return 0;
+  end += whole + 1;
+  const std::size_t fraction = DigitsAt(text, end);
+  return fraction == 0 ? 0 : end + fraction - at;
+}
+
 // The numbers of a text in the order they stand.
 std::vector<std::string> Numbers(const std::string& text) {
   std::vector<std::string> numbers;
-  const std::regex number(R"(-?[0-9]+\.[0-9]+)");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
-       it != std::sregex_iterator(); ++it)
-    numbers.push_back(it->str());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = NumberAt(text, at);
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    numbers.push_back(text.substr(at, length));
+    at += length;
+  }
   return numbers;
 }
 
@@ -171,6 +188,7 @@ constexpr std::uint32_t kYellow = 0xFFFF55, kLightRed = 0xFF5555, kLightGreen = 
                         kBlue = 0x0000AA, kInk = 0x000000;
 
 TEST_F(CalcPdf, TheWorksheetHoldsTheReportsNumbersAndTheGraphsCurve) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   const std::vector<std::string> sections = {"--sections",
                                              "zeros,extrema,inflections,monotony,integrals"};
   for (const std::vector<std::string>& function :
@@ -200,6 +218,7 @@ TEST_F(CalcPdf, TheWorksheetHoldsTheReportsNumbersAndTheGraphsCurve) {
 
 // f, f' and f'' one after another in yellow, light red and light green.
 TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"worksheet", "x*e^(-x)", "--coords", "-2,-3,5,1", "--grid", "--labels", "--out",
                   In("one.pdf"), "--svg", In("one.svg")})
                 .code,
@@ -253,6 +272,7 @@ TEST_F(CalcPdf, TheWorksheetsCurvesPassThroughTheirPointsInTheirScreenColours) {
 
 // The curves in the order given, repeated or as a list, each in the colour of its place.
 TEST_F(CalcPdf, TheWorksheetDrawsTheCurvesChosenInTheColoursChosen) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"worksheet", "x^2-4", "--kind", "f2", "--kind", "f", "--coords", "-5,-5,5,5",
                   "--out", In("order.pdf")})
                 .code,
@@ -304,6 +324,7 @@ TEST_F(CalcPdf, AWorksheetIsRefusedWithoutItsFileOrWithABadFunction) {
 // A teacher's saved lesson as a worksheet: its coordinate system, its newest function
 // discussed and drawn in the curves' colours, its other functions in their saved colour.
 TEST_F(CalcPdf, AWorksheetOfASavedLesson) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Calc({"plot", "x^2-4", "--coords", "-5,-5,5,5", "--colour", "9", "--save-data",
                   In("first.dat")})
                 .code,

@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "../web_skips.h"
 #include "main/calc_commands.h"
+#include "support/scratch_folder.h"
 #include "toolkit/stream.h"
 
 namespace vdx::calc {
@@ -28,15 +30,6 @@ int Calc(std::vector<std::string> args, std::string* err = nullptr) {
 
 class CalcPlot : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("vdx_plot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    png = (dir / "plot.png").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   bool PngWritten() const {
     std::ifstream in(png, std::ios::binary);
     char signature[8] = {};
@@ -44,8 +37,8 @@ class CalcPlot : public ::testing::Test {
     return in && std::string(signature + 1, 3) == "PNG";
   }
 
-  std::filesystem::path dir;
-  std::string png;
+  const test::ScratchFolder dir{"vdx_plot"};
+  const std::string png = dir.In("plot.png");
 };
 
 TEST_F(CalcPlot, WritesThePictureForEveryOption) {
@@ -141,9 +134,9 @@ TEST_F(CalcPlot, ALoadedGraphKeepsTheColoursOfItsCurves) {
   const auto data = dir / "graph.dat";
   const auto again = dir / "again.dat";
   ASSERT_EQ(Calc({"plot", "x", "--colour", "12", "--save-data", data.string()}), kOk);
-  ASSERT_EQ(Calc({"plot", "--load-data", data.string(), "--colour", "10", "--save-data",
-                  again.string()}),
-            kOk);
+  ASSERT_EQ(
+      Calc({"plot", "--load-data", data.string(), "--colour", "10", "--save-data", again.string()}),
+      kOk);
   const std::string before = Contents(data);
   const std::string after = Contents(again);
   ASSERT_EQ(before.size(), after.size());
@@ -258,6 +251,7 @@ TEST_F(CalcPlot, PrintingIntoAFileReplacesItAndWritesDevicesInPlace) {
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   FifoReader reader(fifo);
   ASSERT_EQ(printTo(fifo), kOk);
@@ -277,6 +271,7 @@ TEST_F(CalcPlot, PrintingIntoAFileReplacesItAndWritesDevicesInPlace) {
 // A pipe nobody writes or reads would make the tool wait for ever; the alarm ends the test
 // instead.
 TEST_F(CalcPlot, PipesAreRefusedAtOnce) {
+  VDX_NEEDS_FIFOS();
   const auto fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const struct {

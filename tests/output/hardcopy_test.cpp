@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "../web_skips.h"
 #include "output_fixture.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -54,6 +55,7 @@ TEST_F(HardcopyTest, LaserJobStartsWithTheResolutionAndSendsBackgroundAsZeroByte
 }
 
 TEST_F(HardcopyTest, LaserRowsAreTheScreenRowsFromWholeBytesWithByte26Blanked) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   DrawTestPicture();
   for (int x : {107, 108, 110}) Dev().SetPixel(x, 16, 9);  // the byte 0x1A of row 16
   Dev().SetClipView(100, 50, 500, 400, true);              // the rectangle stays absolute
@@ -131,6 +133,7 @@ HardcopyResult PrintNeedles(const NeedleCase& c, int x1, int y1, int x2, int y2,
 }
 
 TEST_F(HardcopyTest, NeedleJobsPrintTheScreenUnderTheirScaling) {
+  VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDF
   ASSERT_EQ(Dev().AspectRatio().x, Dev().AspectRatio().y);
   DrawTestPicture();
   Dev().SetClipView(100, 50, 500, 400, true);  // the rectangle stays absolute
@@ -191,6 +194,7 @@ TEST_F(HardcopyTest, ARowBetweenTwoPassesStillPrints) {
 
 // The PDF printer's page shows the dots the raw job holds, for every printer type.
 TEST_F(HardcopyTest, ThePdfPrintersPageShowsTheDotsOfTheRawJob) {
+  VDX_NEEDS_PROCESSES();
   DrawTestPicture();
   const struct {
     const char* type;

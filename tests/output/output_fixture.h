@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,8 @@
 #include "platform/graphics_device.h"
 #include "platform/printer.h"
 #include "platform/services.h"
+#include "support/device_fixture.h"
+#include "support/scratch_folder.h"
 #include "toolkit/toolkit_state.h"
 
 namespace vdx::output {
@@ -24,36 +25,21 @@ inline int ScreenPixel(int x, int y) {
 
 // An opened device with a fresh state and a working folder of its own for every test (CTest
 // runs the tests in parallel).
-class OutputTest : public ::testing::Test {
+class OutputTest : public test::DeviceTest {
  protected:
   void SetUp() override {
-    auto& device = platform::Device();
-    if (!device.IsOpen()) {
-      ASSERT_TRUE(device.OpenDevice("")) << device.OpenError();
-    }
-    device.Reset();
+    test::DeviceTest::SetUp();
     toolkit::ResetToolkitState();
     ResetPrinterSettings();
     platform::ResetServices();
     // The tests read the raw bytes a printer receives.
     platform::SetSpoolTarget(1, {"LPT1.PRN", {}});
     platform::SetSpoolTarget(2, {"LPT2.PRN", {}});
-    previous_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vdx_output_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
   }
   void TearDown() override {
     platform::ResetServices();
     platform::ResetSpoolTargets();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
   }
-
-  static platform::GraphicsDevice& Dev() { return platform::Device(); }
 
   static std::string Contents(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -78,7 +64,7 @@ class OutputTest : public ::testing::Test {
     d.SetPaletteRGB(12, 1, 62, 33);
   }
 
-  std::filesystem::path previous_, folder_;
+  const test::ScratchWorkingFolder folder_{"vdx_output"};
 };
 
 }  // namespace vdx::output

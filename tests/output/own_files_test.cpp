@@ -7,6 +7,7 @@
 
 #include "formula/formula.h"
 #include "formula/state.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::output {
 namespace {
@@ -127,9 +128,8 @@ TEST_F(OwnFilesTest, APrinterCodeFileOfAsManyCodesAsCanBeAddedLoads) {
 }
 
 TEST_F(OwnFilesTest, FilesOnDisk) {
-  const auto dir = std::filesystem::temp_directory_path() / "vdx_own_files_test";
-  std::filesystem::create_directories(dir);
-  const std::string fun = (dir / "test.fun").string();
+  const test::ScratchFolder dir("vdx_own_files");
+  const std::string fun = dir.In("test.fun");
   Define("G", "x^3");
   ASSERT_TRUE(WriteFunctionFile(fun));
   f::ResetFormulaState();
@@ -139,11 +139,10 @@ TEST_F(OwnFilesTest, FilesOnDisk) {
   EXPECT_FALSE(WriteFunctionFile((dir / "no" / "such" / "dir.fun").string()));
   toolkit::PrinterCodes codes;
   codes.Add("Reset", "#27,E");
-  const std::string prn = (dir / "codes.prn").string();
+  const std::string prn = dir.In("codes.prn");
   ASSERT_TRUE(WritePrinterCodeFile(prn, codes));
   EXPECT_TRUE(ReadPrinterCodeFile(prn));
   EXPECT_EQ(std::filesystem::file_size(prn), 154u);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <random>
 #include <vector>
 
-#include "device_fixture.h"
 #include "platform/fonts.h"
-#include "temp_folder.h"
+#include "support/device_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
+
+using test::DeviceTest;
 
 TEST_F(DeviceTest, OpensInTheEgaPaletteWithTheWholeScreenAsViewport) {
   EXPECT_EQ(dev.MaxColor(), 15);
@@ -23,15 +25,14 @@ TEST_F(DeviceTest, OpensInTheEgaPaletteWithTheWholeScreenAsViewport) {
 
 TEST(DeviceOpen, AnUnreadableFontIsAClearErrorAndTheDeviceStaysClosed) {
   // The driver folder is searched first, so a broken font there is what gets read.
-  const auto folder = UniqueFolder("vdx_broken_fonts");
-  std::filesystem::create_directories(folder);
+  const test::ScratchFolder folder("vdx_broken_fonts");
   std::ofstream(folder / "futural.jhf") << "12345  3 garbage";
   GraphicsDevice device;
-  EXPECT_FALSE(device.OpenDevice(folder.string()));
+  EXPECT_FALSE(device.OpenDevice(folder.Path().string()));
   EXPECT_FALSE(device.IsOpen());
   EXPECT_NE(device.OpenError().find("futural.jhf"), std::string::npos) << device.OpenError();
-  std::filesystem::remove_all(folder);
-  EXPECT_TRUE(device.OpenDevice(folder.string())) << device.OpenError();
+  std::filesystem::remove_all(folder.Path());
+  EXPECT_TRUE(device.OpenDevice(folder.Path().string())) << device.OpenError();
 }
 
 TEST(DeviceOpen, FontLookupNamesNothingWhenTheFileIsNowhere) {
@@ -232,7 +233,9 @@ std::vector<std::uint8_t> PixelByPixelBlock(const GraphicsDevice& dev, int x1, i
     for (int col = 0; col < w; ++col) {
       const int colour = dev.ReadPixel(x1 + col, y1 + row);
       for (int plane = 0; plane < 4; ++plane) {
-        if (colour >> plane & 1) block[4 + (row * 4 + plane) * n + col / 8] |= 0x80 >> (col % 8);
+        if (!(colour >> plane & 1)) continue;
+        std::uint8_t& bits = block[4 + static_cast<std::size_t>((row * 4 + plane) * n + col / 8)];
+        bits = static_cast<std::uint8_t>(bits | 0x80 >> (col % 8));
       }
     }
   }

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "../web_skips.h"
 #include "platform/services.h"
-#include "temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
@@ -38,21 +39,14 @@ TEST(Wildcard, DosRulesCaseInsensitive) {
 class ListingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    root_ = UniqueFolder("vdx_listing");
-    fs::remove_all(root_);
     fs::create_directories(root_ / "sub");
     fs::create_directories(root_ / ".hiddendir");
     for (const char* name : {"b.dat", "A.DAT", "c.fun", ".hidden.dat"}) {
       std::ofstream(root_ / name) << "x";
     }
-    ASSERT_TRUE(ChangeDirectory(root_.string()));
+    ASSERT_TRUE(ChangeDirectory(root_.Path().string()));
   }
-  void TearDown() override {
-    ResetServices();
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { ResetServices(); }
   static std::vector<std::string> List(const std::string& mask, std::uint8_t attribute) {
     std::vector<std::string> names;
     DirEntry e;
@@ -61,7 +55,7 @@ class ListingTest : public ::testing::Test {
     }
     return names;
   }
-  fs::path previous_, root_;
+  const test::ScratchWorkingFolder root_{"vdx_listing"};
 };
 
 TEST_F(ListingTest, FilesMatchCaseInsensitivelyAndComeSorted) {
@@ -86,7 +80,7 @@ TEST_F(ListingTest, MaskMayNameAFolderAndAMissingFolderListsNothing) {
 }
 
 TEST_F(ListingTest, WorkingDirectoryAndNoDrives) {
-  EXPECT_EQ(fs::path(WorkingDirectory()), fs::canonical(root_));
+  EXPECT_EQ(fs::path(WorkingDirectory()), fs::canonical(root_.Path()));
   EXPECT_TRUE(ChangeDirectory("sub"));
   EXPECT_EQ(fs::path(WorkingDirectory()).filename(), "sub");
   EXPECT_FALSE(ChangeDirectory("missing"));
@@ -105,9 +99,10 @@ TEST_F(ListingTest, ARemovedWorkingFolderHasNoNameAndTheHomeFolderIsFound) {
   const char* kept = std::getenv("HOME");
   const std::optional<std::string> previous =
       kept ? std::optional<std::string>(kept) : std::nullopt;
-  ::setenv("HOME", root_.c_str(), 1);
-  EXPECT_EQ(HomeDirectory(), root_.string());
+  ::setenv("HOME", root_.Path().c_str(), 1);
+  EXPECT_EQ(HomeDirectory(), root_.Path().string());
   // A home that is no absolute folder is not taken: the account's is.
+  VDX_SKIP_IN_WEB_BUILD("needs a user account's home, which WebAssembly lacks");
   for (const char* home : {"sub", "", "/missing/folder"}) {
     ::setenv("HOME", home, 1);
     EXPECT_NE(HomeDirectory(), home);
@@ -117,7 +112,7 @@ TEST_F(ListingTest, ARemovedWorkingFolderHasNoNameAndTheHomeFolderIsFound) {
   } else {
     ::unsetenv("HOME");
   }
-  ASSERT_TRUE(ChangeDirectory(root_.string()));
+  ASSERT_TRUE(ChangeDirectory(root_.Path().string()));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <set>
 
-#include "temp_folder.h"
+#include "../web_skips.h"
+#include "failing_targets.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
@@ -17,12 +19,10 @@ namespace fs = std::filesystem;
 
 class Files : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directories(root); }
-  void TearDown() override { fs::remove_all(root); }
-
   std::set<std::string> Names() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(root.Path()))
+      names.insert(entry.path().filename());
     return names;
   }
   static unsigned Mode(const fs::path& file) {
@@ -31,7 +31,7 @@ class Files : public ::testing::Test {
     return info.st_mode & 07777;
   }
 
-  const fs::path root = UniqueFolder("vdx_files");
+  const test::ScratchFolder root{"vdx_files"};
   const std::vector<std::uint8_t> first = {1, 2, 3}, second = {9};
 };
 
@@ -97,6 +97,7 @@ TEST_F(Files, ASaveKeepsTheModeAndLeavesOtherFilesAlone) {
 // A save that runs out of room, directly and through a link; the file-size limit's signal
 // does not end the program half-way.
 TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   const fs::path file = root / "data.bin";
   ASSERT_TRUE(ReplaceFile(file.string(), first));
   fs::create_symlink("data.bin", root / "link.bin");
@@ -113,6 +114,7 @@ TEST_F(Files, AFailedSaveLeavesTheOldFileAsItWas) {
 // The user's own read-only file and, in a folder everybody may write, another user's file
 // stay as they are; a file the user may write is replaced there.
 TEST_F(Files, AFileTheUserMayNotWriteIsRefused) {
+  VDX_NEEDS_OTHER_USERS();
   const bool asRoot = geteuid() == 0;
   for (const char* name : {"own.bin", "other.bin", "writable.bin"})
     ASSERT_TRUE(ReplaceFile((root / name).string(), first));
@@ -148,15 +150,16 @@ TEST_F(Files, TheStartOfAFile) {
 // A pipe without a writer would make an ordinary open wait for ever; the alarm ends the
 // test instead.
 TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
+  VDX_NEEDS_FIFOS();
   const fs::path fifo = root / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ::alarm(10);
-  for (const fs::path& path : {fifo, fs::path("/dev/null"), root}) {
+  for (const fs::path& path : {fifo, fs::path("/dev/null"), root.Path()}) {
     EXPECT_FALSE(ReadFileBytes(path.string(), 100)) << path;
     EXPECT_FALSE(ReadFileStart(path.string(), 100)) << path;
   }
   EXPECT_FALSE(ReplaceFile(fifo.string(), first));  // nobody reads it
-  EXPECT_FALSE(ReplaceFile(root.string(), first));
+  EXPECT_FALSE(ReplaceFile(root.Path().string(), first));
   ::alarm(0);
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_TRUE(fs::is_directory(root));
@@ -164,6 +167,7 @@ TEST_F(Files, WhatIsNoRegularFileIsRefusedAtOnce) {
 
 // The program writing to it must live on.
 TEST_F(Files, AReaderThatGoesAwayFailsTheSave) {
+  VDX_NEEDS_FIFOS();
   const fs::path fifo = root / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const LeavingReader reader(fifo);

@@ -6,14 +6,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "device_fixture.h"
+#include "../web_skips.h"
+#include "failing_targets.h"
 #include "platform/files.h"
-#include "temp_folder.h"
+#include "support/device_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::DeviceTest;
 
 // A PNG as libpng reads it without transformations.
 struct ReadPng {
@@ -53,12 +56,7 @@ std::optional<ReadPng> Read(const fs::path& file) {
 
 class PngTest : public DeviceTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-  const fs::path root = UniqueFolder("vdx_png");
+  const test::ScratchFolder root{"vdx_png"};
   const fs::path file = root / "page.png";
 };
 
@@ -96,6 +94,7 @@ TEST_F(PngTest, KeepsEveryPixelsColourIndexAndTheShownPalette) {
 }
 
 TEST_F(PngTest, AFailedSaveLeavesTheOldPicture) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   ASSERT_TRUE(WritePagePng(dev, dev.DrawPage(), file.string()));
   const auto before = ReadFileBytes(file.string(), 1 << 20);
   dev.SetDrawColor(9);

@@ -6,8 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "../web_skips.h"
 #include "pdf_tools.h"
-#include "temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
@@ -20,11 +21,8 @@ using pdf_tools::PrintedText;
 class PrinterPdfTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = UniqueFolder("vdx_printer_pdf");
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    VDX_NEEDS_PROCESSES();  // poppler's and qpdf's tools read the PDFs
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   // The job rendered and saved; whether the renderer read all of it.
   bool Render(std::string_view job, PrinterLanguage language, const std::string& name = "job") {
@@ -40,7 +38,7 @@ class PrinterPdfTest : public ::testing::Test {
     return rendered->complete;
   }
 
-  fs::path folder_;
+  const test::ScratchFolder folder_{"vdx_printer_pdf"};
   std::string file_;
 };
 

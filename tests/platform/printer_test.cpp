@@ -8,11 +8,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "../web_skips.h"
+#include "failing_targets.h"
 #include "pdf_tools.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/services.h"
-#include "temp_folder.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
@@ -22,26 +24,17 @@ namespace fs = std::filesystem;
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    root_ = UniqueFolder("vdx_printer");
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    fs::current_path(root_);
     ResetServices();
     // Raw spool files unless a test names another target.
     SetSpoolTarget(1, {"LPT1.PRN", {}});
     SetSpoolTarget(2, {"LPT2.PRN", {}});
   }
-  void TearDown() override {
-    ResetServices();
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { ResetServices(); }
   static std::string Contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  fs::path previous_, root_;
+  const test::ScratchWorkingFolder root_{"vdx_printer"};
 };
 
 TEST_F(PrinterTest, EveryJobIsAppendedToThePortsSpoolFile) {
@@ -71,6 +64,7 @@ TEST_F(PrinterTest, OtherDeviceNamesAreRefused) {
 }
 
 TEST_F(PrinterTest, APortCanFeedACommandStartedWithoutAShell) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(2, SpoolTarget{"", {"cp", "/dev/stdin", (root_ / "piped.txt").string()}});
   PrinterJob job;
   ASSERT_TRUE(job.Open("LPT2"));
@@ -82,6 +76,7 @@ TEST_F(PrinterTest, APortCanFeedACommandStartedWithoutAShell) {
 }
 
 TEST_F(PrinterTest, ACommandThatEndsEarlyFailsTheJobAndLeavesTheProgramRunning) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(1, SpoolTarget{"", {"true"}});
   PrinterJob job;
   ASSERT_TRUE(job.Open("LPT1"));
@@ -94,6 +89,7 @@ TEST_F(PrinterTest, ACommandThatEndsEarlyFailsTheJobAndLeavesTheProgramRunning) 
 // The job fails instead of the program ending; a spool command, though, gets the default
 // handling of the signal back, as any program started from a shell has it.
 TEST_F(PrinterTest, TheFileSizeLimitFailsAJobAndIsTheCommandsOwnAgain) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   for (const SpoolTarget& target :
        {SpoolTarget{"LPT1.PRN", {}}, SpoolTarget{"LPT1", {}, nullptr, true}}) {
     SetSpoolTarget(1, target);
@@ -119,6 +115,7 @@ TEST_F(PrinterTest, TheFileSizeLimitFailsAJobAndIsTheCommandsOwnAgain) {
 // A spool file that is a pipe nobody reads would make the job wait for ever; the alarm ends
 // the test instead.
 TEST_F(PrinterTest, ASpoolPipeWithoutAReaderFailsTheJobAtOnce) {
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
   PrinterJob job;
   ::alarm(10);
@@ -128,6 +125,7 @@ TEST_F(PrinterTest, ASpoolPipeWithoutAReaderFailsTheJobAtOnce) {
 }
 
 TEST_F(PrinterTest, ASpoolPipeWhoseReaderGoesAwayFailsTheJob) {
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
   const LeavingReader reader("LPT1.PRN");
   PrinterJob job;
@@ -157,6 +155,7 @@ bool PrintJob(std::string_view port, std::string_view text) {
 }
 
 TEST_F(PrinterTest, PdfJobsGoIntoNumberedFilesAndNeverOverwriteAnOlderOne) {
+  VDX_NEEDS_PROCESSES();
   ResetSpoolTargets();
   ASSERT_TRUE(PrintJob("LPT1", "erster\r\n"));
   EXPECT_TRUE(fs::exists("LPT1-001.pdf"));
@@ -176,6 +175,7 @@ TEST_F(PrinterTest, PdfJobsGoIntoNumberedFilesAndNeverOverwriteAnOlderOne) {
 }
 
 TEST_F(PrinterTest, TheJobsOfADocumentPrintAsOnePdf) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
   {
     PrinterDocument document("LPT1");
@@ -191,6 +191,7 @@ TEST_F(PrinterTest, TheJobsOfADocumentPrintAsOnePdf) {
 }
 
 TEST_F(PrinterTest, APdfCanBePipedIntoACommand) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(1, {"", {"sh", "-c", "cat >piped.pdf"}, nullptr, true});
   ASSERT_TRUE(PrintJob("LPT1", "gedruckt\r\n"));
   EXPECT_EQ(pdf_tools::PrintedText("piped.pdf"), "gedruckt\n\f");
@@ -204,6 +205,7 @@ TEST_F(PrinterTest, APdfCanBePipedIntoACommand) {
 
 // A job file is written whole or not at all, as on a full disk.
 TEST_F(PrinterTest, AJobFileThatCannotBeWrittenWhollyIsNotLeftBehind) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
   const auto printed = SavedWithTinyFileLimit([] { return PrintJob("LPT1", "zu lang\r\n"); });
   ASSERT_TRUE(printed.has_value());
@@ -213,6 +215,7 @@ TEST_F(PrinterTest, AJobFileThatCannotBeWrittenWhollyIsNotLeftBehind) {
 
 // The printer stops reading at bytes it does not know; the raw job stays beside the PDF.
 TEST_F(PrinterTest, AJobThePrinterCannotReadWhollyIsKeptRawBesideItsPdf) {
+  VDX_NEEDS_PROCESSES();
   SetSpoolTarget(1, {"LPT1", {}, nullptr, true});
   const std::string job = "lesbar\r\n\x1b\x01rest";
   ASSERT_TRUE(PrintJob("LPT1", job));

@@ -8,13 +8,40 @@
 #include <string>
 #include <vector>
 
-#include "device_fixture.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
-#include "temp_folder.h"
+#include "support/device_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace vdx::platform {
 namespace {
+
+using test::DeviceTest;
+
+struct Press {
+  KeyBytes key;
+  bool repeat;
+};
+
+// A backend that reports its keys at once, as a quick typist, a paste or a held key does;
+// its clock runs only while the services sleep.
+struct Burst : Backend {
+  std::vector<Press> presses;
+  std::uint64_t now = 0;
+  bool Pump(InputSink& sink) override {
+    for (const Press& p : presses) sink.KeyPressed(p.key.first, p.key.second, p.repeat);
+    const bool reported = !presses.empty();
+    presses.clear();
+    return reported;
+  }
+  void Sleep(int ms, InputSink& sink) override {
+    now += static_cast<std::uint64_t>(ms);
+    sink.QuitRequested();
+  }
+  std::uint64_t NowMs() const override { return now; }
+  void WarpPointer(int, int) override {}
+  void SetPointerVisible(bool) override {}
+};
 
 // Services driven by a headless script.
 class ScriptTest : public DeviceTest {
@@ -63,24 +90,6 @@ TEST_F(ScriptTest, ReadKeyCodeSetsTheExtendedFlagAndKeysComeOneAtATime) {
 }
 
 TEST_F(ScriptTest, ReadKeyCodeKeepsTypedKeysAndDropsWaitingRepeats) {
-  struct Press {
-    KeyBytes key;
-    bool repeat;
-  };
-  // A backend that reports its keys at once, as a quick typist or a held key does.
-  struct Burst : Backend {
-    std::vector<Press> presses;
-    bool Pump(InputSink& sink) override {
-      for (const Press& p : presses) sink.KeyPressed(p.key.first, p.key.second, p.repeat);
-      const bool reported = !presses.empty();
-      presses.clear();
-      return reported;
-    }
-    void Sleep(int, InputSink& sink) override { sink.QuitRequested(); }
-    std::uint64_t NowMs() const override { return 0; }
-    void WarpPointer(int, int) override {}
-    void SetPointerVisible(bool) override {}
-  };
   auto burst = std::make_unique<Burst>();
   // Held Up arrow, then "x^2" typed quickly with a repeat of "x" among it.
   burst->presses = {{{0, 72}, false}, {{0, 72}, true},   {{0, 72}, true},  {{'x', 0}, false},
@@ -94,6 +103,30 @@ TEST_F(ScriptTest, ReadKeyCodeKeepsTypedKeysAndDropsWaitingRepeats) {
   }
   const std::vector<KeyBytes> expected = {{0, 72}, {'x', 0}, {'^', 0}, {'2', 0}};
   EXPECT_EQ(read, expected);
+}
+
+TEST_F(ScriptTest, AKeyBurstIsKeptWholeAndReadWithoutPauses) {
+  auto burst = std::make_unique<Burst>();
+  std::vector<KeyBytes> typed;
+  for (int i = 0; i < 40; ++i) {
+    typed.push_back(i % 10 == 9 ? KeyBytes{0, key::kRight}
+                                : KeyBytes{static_cast<std::uint8_t>('a' + i % 26), 0});
+    burst->presses.push_back({typed.back(), false});
+  }
+  // Past the old buffer's size, repeats of a held key still give way.
+  burst->presses.push_back({{'z', 0}, true});
+  const Burst& clock = *burst;
+  SetBackend(std::move(burst));
+  std::vector<KeyBytes> read;
+  // The application loop's round: the mouse, then a key when one waits.
+  while (MousePoll(), KeyWaiting()) {
+    const KeyCode key = ReadKeyCode();
+    read.push_back(key.extended ? KeyBytes{0, key.code} : KeyBytes{key.code, 0});
+  }
+  EXPECT_EQ(read, typed);
+  // Once the program reads them, nothing sleeps while keys are waiting: only the round that
+  // finds the first key and the one that finds none left may.
+  EXPECT_LE(clock.now, 60U);
 }
 
 TEST_F(ScriptTest, ClickArrivesAtItsPositionAndNeedsStatusSelection) {
@@ -220,8 +253,7 @@ TEST_F(ScriptTest, ScriptEndRequestsQuitAndUnknownLinesAreReported) {
 }
 
 TEST_F(ScriptTest, ScriptFileIsReadAndAMissingOneRefused) {
-  const auto folder = UniqueFolder("vdx_script");
-  std::filesystem::create_directories(folder);
+  const test::ScratchFolder folder("vdx_script");
   std::ofstream(folder / "run.txt") << "key F2\r\nquit\r\n";
   HeadlessBackend backend;
   EXPECT_FALSE(HeadlessBackend::FromFile((folder / "missing.txt").string(), backend));
@@ -231,13 +263,11 @@ TEST_F(ScriptTest, ScriptFileIsReadAndAMissingOneRefused) {
   const KeyCode key = ReadKeyCode();
   EXPECT_EQ(key.code, 60);
   EXPECT_TRUE(key.extended);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(ScriptTest, ShotWritesAPngThatIdentifyReadsAs640x480) {
-  const std::string file = (UniqueFolder("vdx_shot") / "shot.png").string();
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-  std::filesystem::remove(file);
+  const test::ScratchFolder folder("vdx_shot");
+  const std::string file = folder.In("shot.png");
   dev.SetFill(1, 4);
   dev.FillRect(0, 0, 100, 100);
   HeadlessBackend& backend = Run("shot " + file + "\n");
@@ -250,7 +280,6 @@ TEST_F(ScriptTest, ShotWritesAPngThatIdentifyReadsAs640x480) {
   std::ifstream in(out);
   std::string size((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(size, "640 x 480");
-  std::filesystem::remove_all(std::filesystem::path(file).parent_path());
 }
 
 TEST(Keys, NamesOfTheScriptFormat) {

@@ -3,11 +3,13 @@
 #include <bit>
 #include <string>
 
-#include "device_fixture.h"
 #include "platform/codepage.h"
+#include "support/device_fixture.h"
 
 namespace vdx::platform {
 namespace {
+
+using test::DeviceTest;
 
 // Bounding box of everything drawn in colour c.
 struct Box {

@@ -13,7 +13,7 @@
 
 #include "../toolkit/ui_fixture.h"
 #include "formula/state.h"
-#include "plot/curve_drawing.h"
+#include "plot/curve_choice.h"
 #include "plot/plot_state.h"
 #include "toolkit/input.h"
 
@@ -32,7 +32,7 @@ class PlotViewTest : public toolkit::UiTest {
     UiTest::SetUp();
     formula::ResetFormulaState();
     ResetPlotState();
-    ResetCurveDrawingState();
+    ResetCurveChoice();
     RegisterPlotColours();
     RegisterPlotTypes();
     plot = Add(

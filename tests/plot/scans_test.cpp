@@ -49,6 +49,11 @@ TEST_F(ScansTest, Zeros) {
       {"X^5-5*X", -10, 10, 0.1, {-1.4953488, 0, 1.4953488}, 1e-7},
       {"LN(X)", -5, 5, 0.5, {1}, 1e-8},  // failing points are stepped over
       {"X^2+1", -10, 10, 0.1, {}, 0},
+      // Approached from below up to the end of a step, the zero 0 is where the next search
+      // starts: one record. A distinct zero on the next step's start is a record of its own.
+      {"X^3", -1, 5, 1, {-0.001953}, 1e-6},
+      {"X^2", -1, 5, 1, {-0.000061}, 1e-6},
+      {"(X-0.1)*(X-0.5)", 0, 2, 0.5, {0.1, 0.5}, 1e-7},
   };
   for (const auto& c : cases) {
     const Text255 t = Add(c.text);
@@ -117,9 +122,9 @@ TEST_F(ScansTest, Extrema) {
   } cases[] = {
       {"X^3-3*X", kSelectF, {{-1, 2, 1}, {1, -2, 0}}},
       {"X^3", kSelectF, {}},  // f' touches 0 without a sign change
-      // The search after the minimum ends its first step on the maximum at 0 and the next
-      // one starts there: both list it (the result list shows one line).
-      {"X^4-2*X^2", kSelectF, {{-1, -1, 0}, {0, 0, 1}, {0, 0, 1}, {1, -1, 0}}},
+      // The search after the minimum closes in on the maximum at 0 at its first step's
+      // end, where the next search starts: the maximum is listed once.
+      {"X^4-2*X^2", kSelectF, {{-1, -1, 0}, {0, 0, 1}, {1, -1, 0}}},
       {"X^4-4*X^2+3", kSelectF, {{-1.4142136, -1, 0}, {0, 3, 1}, {1.4142136, -1, 0}}},
       {"X^3-3*X", kSelectF1, {{0, -3, 0}}},  // the minimum of f' = 3x^2 - 3
   };
@@ -178,6 +183,7 @@ TEST_F(ScansTest, Monotony) {
       {"X^2", kSelectF, {{0, 0, 0}}},
       {"X^3-3*X", kSelectF, {{-1, 0, 1}, {1, 0, 0}}},
       {"X^3-3*X", kSelectF1, {{0, 0, 0}}},
+      {"X^4-2*X^2", kSelectF, {{-1, 0, 0}, {0, 0, 1}, {1, 0, 0}}},  // 0 once: falls, then rises
       {"X^3-3*X", kSelectF2, {}},
       {"X", kSelectF, {}},
   };

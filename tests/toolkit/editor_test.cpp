@@ -10,8 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "../web_skips.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/input.h"
 #include "ui_fixture.h"
 
@@ -265,6 +267,7 @@ TEST_F(EditorTest, FilesLoadCutFilledAndSaveBackTheSame) {
 // A pipe without a writer would keep an ordinary reader waiting; the alarm ends the test
 // instead of hanging it if that comes back.
 TEST_F(EditorTest, APipeLoadsAsNoFileWithoutWaiting) {
+  VDX_NEEDS_FIFOS();
   auto editor = Make(4, 8);
   editor->LoadFile(File("a.txt", "alt\n"));
   const std::string pipe = (scratch / "rohr.txt").string();
@@ -305,6 +308,7 @@ TEST_F(EditorTest, AFileLoadedAndSavedAgainKeepsItsRows) {
 }
 
 TEST_F(EditorTest, AFailedSaveLeavesTheOldFile) {
+  VDX_NEEDS_FILE_SIZE_LIMIT();
   auto editor = Make(4, 40);
   editor->SetTextZ(std::string(100, 'x'));
   const std::string old = File("alt.txt", "alt\n");

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "device_fixture.h"
 #include "platform/keys.h"
 #include "toolkit/input.h"
 #include "ui_fixture.h"
@@ -138,13 +139,10 @@ TEST_F(HotkeyTest, PartlyVisibleViewsAreDrawnButNotPressed) {
   EXPECT_EQ(outside->Pressed, 0);
 }
 
-TEST(FocusRectangle, DrawnTwiceItVanishes) {
+using FocusRectangle = DeviceTest;
+
+TEST_F(FocusRectangle, DrawnTwiceItVanishes) {
   auto& device = platform::Device();
-  if (!device.IsOpen()) {
-    ASSERT_TRUE(device.OpenDevice(""));
-  }
-  device.Reset();
-  ResetToolkitState();
   device.SetClipView(0, 0, 639, 479, true);
   device.SetFill(1, 7);
   device.FillRect(0, 0, 639, 479);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace vdx::toolkit {
 namespace {
 
@@ -117,7 +119,8 @@ TEST(IconFileTest, EncodeRefusesWhatTheReaderCannotReadBack) {
 }
 
 TEST(IconFileTest, ReadIconFileReadsFromDisk) {
-  const auto path = std::filesystem::temp_directory_path() / "vdx_icon_file_test.ico";
+  const test::ScratchFolder folder("vdx_icon_file");
+  const auto path = folder / "test.ico";
   const auto file = EncodeIcon(IconImage{{1, 1}, {1, 2, 3, 4}});
   ASSERT_TRUE(file);
   std::ofstream(path, std::ios::binary)

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "device_fixture.h"
+#include "support/scratch_folder.h"
 #include "window_icon_art.h"
 
 namespace vdx::toolkit {
@@ -13,21 +14,6 @@ namespace fs = std::filesystem;
 // Runs in an empty working directory of its own.
 class IconsTest : public DeviceTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    previous_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("vdx_icons_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-
   static void Write(const fs::path& name, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
@@ -55,8 +41,7 @@ class IconsTest : public DeviceTest {
     }
   }
 
-  fs::path previous_;
-  fs::path dir_;
+  const test::ScratchWorkingFolder dir_{"vdx_icons"};
 };
 
 TEST_F(IconsTest, LoadsEveryIconOnTheHiddenPageUnderItsUpperCasedName) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device_fixture.h"
 #include "toolkit/input.h"
 #include "ui_fixture.h"
 
@@ -11,16 +12,11 @@ namespace {
 const std::vector<std::string> kTexts = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta"};
 
 // A list box of six entries with room for four rows, drawn on an empty screen.
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public DeviceTest {
  protected:
   void SetUp() override {
     platform::ResetServices();
-    auto& device = platform::Device();
-    if (!device.IsOpen()) {
-      ASSERT_TRUE(device.OpenDevice(""));
-    }
-    device.Reset();
-    ResetToolkitState();
+    DeviceTest::SetUp();
     list = Make(false);
   }
   void TearDown() override { platform::ResetServices(); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../web_skips.h"
 #include "platform/codepage.h"
 #include "toolkit/file_list.h"
 #include "toolkit/input.h"
@@ -180,6 +181,7 @@ TEST_F(FileListTest, WalkingDownAndUpChangesThePath) {
 // file, and a name code page 437 cannot show (a euro sign, bytes that are no UTF-8) is
 // listed with "?" and chosen by its real name.
 TEST_F(FileListTest, EveryFileIsListedAsWhatItIsAndChosenByItsRealName) {
+  VDX_NEEDS_BYTE_FILE_NAMES();
   for (const char* file : {"<X>.dat", "\xE2\x82\xACuro.dat", "\xE4rger.dat"})
     std::ofstream(root / "leer" / file) << "x";
   auto list = List(base + "leer/", "*.dat");
@@ -237,6 +239,7 @@ TEST_F(FileListTest, PathDatNamesTheDriverDirectory) {
   ReadDriverDirectory();
   EXPECT_EQ(DriverPath(), "/opt/treiber");
   // A pipe would make the start wait for a writer: it counts as no file.
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo("path.dat", 0600), 0);
   ::alarm(10);
   ReadDriverDirectory();

@@ -8,6 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "../web_skips.h"
+#include "support/scratch_folder.h"
+
 namespace vdx::toolkit {
 namespace {
 
@@ -15,22 +18,13 @@ namespace fs = std::filesystem;
 
 class PaletteFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vdx_palette_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path File() const { return dir_ / kPaletteFileName; }
 
   void WriteBytes(const std::string& bytes) const {
     std::ofstream(File(), std::ios::binary) << bytes;
   }
 
-  fs::path dir_;
+  const test::ScratchFolder dir_{"vdx_palette"};
 };
 
 // The 16 screen colours as the hardware gives them (levels 0..63), the rest unused.
@@ -168,6 +162,7 @@ TEST_F(PaletteFileTest, AColourOrLevelOutOfRangeRefusesTheWholeFile) {
 // A pipe without a writer would make an ordinary open wait for ever; the alarm ends the
 // test instead.
 TEST_F(PaletteFileTest, APipeIsRefusedAtOnce) {
+  VDX_NEEDS_FIFOS();
   ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
   ColorSchemeTable scheme;
   RgbPalette rgb{};

@@ -4,6 +4,7 @@
 
 #include "platform/keys.h"
 #include "platform/png.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/editor.h"
 #include "toolkit/icons.h"
 #include "toolkit/list_box.h"

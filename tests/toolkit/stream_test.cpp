@@ -3,6 +3,7 @@
 #include <functional>
 #include <sstream>
 
+#include "toolkit/combo_box.h"
 #include "toolkit/editor.h"
 #include "toolkit/list_box.h"
 #include "toolkit/menu.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "device_fixture.h"
+#include "support/scratch_folder.h"
 #include "toolkit/palette_file.h"
 
 namespace vdx::toolkit {
@@ -27,7 +28,8 @@ TEST_F(VideoPaletteTest, HardwarePaletteFillsTheScreenColoursOnly) {
 }
 
 TEST_F(VideoPaletteTest, LoadedFileIsShownAndABrokenOneChangesNothing) {
-  const fs::path file = fs::temp_directory_path() / "vdx_video_palette_test.dat";
+  const test::ScratchFolder folder("vdx_video_palette");
+  const fs::path file = folder / "palette.dat";
   ReadHardwarePalette();
   ColorSchemeTable scheme;
   scheme[scheme::kHotColor] = 12;
@@ -45,7 +47,6 @@ TEST_F(VideoPaletteTest, LoadedFileIsShownAndABrokenOneChangesNothing) {
   EXPECT_EQ(LoadPaletteFile(file), PaletteFileStatus::kTooShort);
   EXPECT_EQ(ColorScheme(), ColorSchemeTable{});
   EXPECT_EQ(Dev().ShownColor(1), (platform::Rgb6{0, 0, 42}));
-  fs::remove(file);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/combo_box.h"
 #include "toolkit/editor.h"
 #include "toolkit/input.h"
 #include "toolkit/list_box.h"
