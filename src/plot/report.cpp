@@ -67,6 +67,7 @@ const char* Direction(bool rising) {
 
 // The pieces of a line, numbers as Number writes them, joined in one text: the report
 // writes thousands of lines.
+// Invariant: line_ holds the pieces written so far, in order.
 class LineWriter {
  public:
   LineWriter() { line_.reserve(48); }
