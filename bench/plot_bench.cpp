@@ -1,5 +1,6 @@
 // A full curve discussion (the six analyses of the analysis page) of each formula over
-// [-10, 10] with step 0.01, and each analysis alone over all six formulas.
+// [-10, 10] with step 0.01, the first and a further one, and each analysis alone over all
+// six formulas.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -44,17 +45,30 @@ struct Discussion {
   }
 };
 
-void FullDiscussion(benchmark::State& state) {
-  const Discussion d;
+// The first discussion of a function builds the flat forms of f, f' and f''; taking its
+// formulas for changing drops them again. A further discussion finds them kept.
+template <bool kFirst>
+void Discussed(benchmark::State& state) {
+  Discussion d;
   const auto formula = static_cast<std::size_t>(state.range(0));
   state.SetLabel(kFormulas[formula]);
   for (auto _ : state) {
+    if constexpr (kFirst)
+      for (int i = 0; i < 3; ++i)
+        benchmark::DoNotOptimize(d.curves.FormulaAt(3 * static_cast<int>(formula) + i));
     std::size_t lines = 0;
     for (const p::AnalysisKind kind : kAnalyses) lines += d.Run(formula, kind);
     benchmark::DoNotOptimize(lines);
   }
 }
+void FullDiscussion(benchmark::State& state) {
+  Discussed<true>(state);
+}
+void FullDiscussionAgain(benchmark::State& state) {
+  Discussed<false>(state);
+}
 BENCHMARK(FullDiscussion)->DenseRange(0, kFormulas.size() - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullDiscussionAgain)->DenseRange(0, kFormulas.size() - 1)->Unit(benchmark::kMillisecond);
 
 void OneAnalysisOfAll(benchmark::State& state) {
   const Discussion d;

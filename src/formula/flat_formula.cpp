@@ -68,8 +68,17 @@ int OperatorIndex(char op) {
 
 }  // namespace
 
+namespace {
+std::uint64_t builds = 0;
+}  // namespace
+
+std::uint64_t FlatFormula::BuildCount() {
+  return builds;
+}
+
 // Built twice where parts repeat: first to find them, then with them shared.
 std::optional<FlatFormula> FlatFormula::Build(const Formula& f) {
+  ++builds;
   FlatFormula flat;
   if (!flat.Emit(f, 1)) return std::nullopt;
   if (auto shared = flat.FindShared(); !shared.empty()) {

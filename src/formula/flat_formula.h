@@ -23,6 +23,8 @@ class FlatFormula {
  public:
   // Nullopt for a tree too deep for the fixed stack; evaluate the tree itself then.
   static std::optional<FlatFormula> Build(const Formula& f);
+  // How many times Build was called: what keeping flat forms saves shows there.
+  static std::uint64_t BuildCount();
 
   Real6 Evaluate(Real6 x) const;
   // Many points at once: ys[i] and errors[i] are the value and MathError Evaluate(xs[i])

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "formula/real6.h"
 
@@ -20,6 +21,10 @@ class BoundedText {
   BoundedText(std::string_view s) : s_(s.substr(0, s.size() < N ? s.size() : N)) {}  // NOLINT
   BoundedText(const char* s) : BoundedText(std::string_view(s)) {}                   // NOLINT
   BoundedText(const std::string& s) : BoundedText(std::string_view(s)) {}            // NOLINT
+  // Takes a built text's storage: the report makes thousands of lines.
+  BoundedText(std::string&& s) : s_(std::move(s)) {  // NOLINT
+    if (s_.size() > N) s_.resize(N);
+  }
 
   const std::string& str() const { return s_; }
   std::string_view view() const { return s_; }

@@ -9,6 +9,12 @@ namespace vdx::plot {
 
 using formula::MathError;
 
+std::shared_ptr<const formula::FlatFormula> BuildFlatForm(const Formula& f) {
+  auto flat = formula::FlatFormula::Build(f);
+  if (!flat) return nullptr;
+  return std::make_shared<const formula::FlatFormula>(std::move(*flat));
+}
+
 std::unique_ptr<Formula> CurveSet::NewFormula() const {
   auto f = std::make_unique<Formula>();
   f->Colour = graph_colour_;
@@ -70,11 +76,13 @@ bool CurveSet::Restore(std::vector<Text255> newestFirst,
     if (!f) return false;
   texts_ = std::move(newestFirst);
   formulas_ = std::move(formulas);
+  flat_forms_.clear();
   return true;
 }
 
 void CurveSet::ClearFunctions() {
   formulas_.clear();
+  flat_forms_.clear();
   texts_.clear();
 }
 
@@ -92,7 +100,19 @@ const Formula* CurveSet::FormulaAt(int index) const {
 }
 
 Formula* CurveSet::FormulaAt(int index) {
+  if (index >= 0 && static_cast<std::size_t>(index) < flat_forms_.size())
+    flat_forms_[static_cast<std::size_t>(index)] = {};
   return const_cast<Formula*>(std::as_const(*this).FormulaAt(index));
+}
+
+std::shared_ptr<const formula::FlatFormula> CurveSet::FlatFormAt(int index) const {
+  const Formula* f = FormulaAt(index);
+  if (!f) return nullptr;
+  const auto i = static_cast<std::size_t>(index);
+  if (flat_forms_.size() <= i) flat_forms_.resize(formulas_.size());
+  KeptFlatForm& kept = flat_forms_[i];
+  if (!kept.built) kept = {true, BuildFlatForm(*f)};
+  return kept.flat;
 }
 
 }  // namespace vdx::plot

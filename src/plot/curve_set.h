@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "formula/flat_formula.h"
 #include "formula/formula.h"
 #include "formula/text.h"
 
@@ -13,12 +14,17 @@ namespace vdx::plot {
 using formula::Formula;
 using formula::Text255;
 
+// The flat form of f, shared by the evaluators that take it; nullptr for a tree too deep
+// for one.
+std::shared_ptr<const formula::FlatFormula> BuildFlatForm(const Formula& f);
+
 // The compiled functions of the plot: for every function added, its formula f and the
 // derivatives f' and f'', and its normalised text.
 // Invariants: Formulas() holds three formulas per entry of FunctionTexts(), in the order
 // the functions were added (f, f', f''); FunctionTexts() is newest first and holds no
 // text twice, and at most kMaxFunctions; a derivative that failed to compile is kept with
-// its CompileError set.
+// its CompileError set. A flat form kept in flat_forms_[i] is built from Formulas()[i] as
+// it is: one handed out for changing (the non-const FormulaAt) is built again when asked for.
 class CurveSet {
  public:
   static constexpr std::uint8_t kStartColour = 14;
@@ -46,6 +52,10 @@ class CurveSet {
   // The formula at an index, nullptr outside the collection.
   const Formula* FormulaAt(int index) const;
   Formula* FormulaAt(int index);
+  // The flat form of the formula at an index, built when first asked for and kept, so that
+  // the analyses of a discussion build it once; nullptr where FormulaAt is or the tree is
+  // too deep for one.
+  std::shared_ptr<const formula::FlatFormula> FlatFormAt(int index) const;
 
   const std::vector<std::unique_ptr<Formula>>& Formulas() const { return formulas_; }
   const std::vector<Text255>& FunctionTexts() const { return texts_; }
@@ -58,7 +68,14 @@ class CurveSet {
   std::unique_ptr<Formula> NewFormula() const;
   void AppendDerivatives(const Formula& f);
 
+  struct KeptFlatForm {
+    bool built = false;
+    std::shared_ptr<const formula::FlatFormula> flat;
+  };
+
   std::vector<std::unique_ptr<Formula>> formulas_;
+  // Indexed as formulas_, shorter where nothing was asked for yet.
+  mutable std::vector<KeptFlatForm> flat_forms_;
   std::vector<Text255> texts_;
   std::uint8_t graph_colour_ = kStartColour;
 };

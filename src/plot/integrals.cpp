@@ -34,7 +34,7 @@ Real6 PlainSqrt(Real6 v) {
 // Invariant: cache_ holds the outcome of every x evaluated so far, by its bits.
 class LenientEvaluator {
  public:
-  explicit LenientEvaluator(const Formula& f) : curve_(f) {}
+  LenientEvaluator(const CurveSet& curves, int index) : curve_(curves, index) {}
   Real6 operator()(Real6 x) {
     const auto [at, added] = cache_.try_emplace(std::bit_cast<std::uint64_t>(x.Value()));
     if (added) at->second = curve_.At(x);
@@ -87,7 +87,7 @@ IntegralValues Integrals(const CurveSet& curves, Real6 a, Real6 b, Real6 toleran
     MathError = true;
     return v;
   }
-  LenientEvaluator f(function);
+  LenientEvaluator f(curves, index);
   v.Area = Refined([&](Real6 x) { return f(x); }, a, b, tolerance);
   v.Volume = Refined(
       [&](Real6 x) {
@@ -99,7 +99,7 @@ IntegralValues Integrals(const CurveSet& curves, Real6 a, Real6 b, Real6 toleran
     MathError = true;
     return v;
   }
-  LenientEvaluator d(derivative);
+  LenientEvaluator d(curves, index + 1);
   const auto stretch = [&](Real6 x) {
     const Real6 slope = d(x);
     return PlainSqrt(kOne + slope * slope);
@@ -119,7 +119,7 @@ SymmetryAnswers TestSymmetry(const CurveSet& curves, std::int16_t n, Real6 h, co
     MathError = true;  // never evaluated
     return answers;
   }
-  LenientEvaluator f(*curves.FormulaAt(index));
+  LenientEvaluator f(curves, index);
   Real6 x;
   // Once both answers are no, further samples change nothing.
   for (int i = 1; i <= n && (answers.Point || answers.Axis); ++i) {

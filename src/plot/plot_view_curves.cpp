@@ -1,6 +1,7 @@
 // PlotView: its curves (functions, families, integral curves) and the user's points.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "formula/state.h"
 #include "platform/graphics_device.h"
@@ -245,10 +246,9 @@ void PlotView::SweepIntegralHalf(const Formula& f, Real6 h, bool rightward) {
 }
 
 void PlotView::RedrawCurves() {
-  for (int i = 0; i < curves_.FormulaCount(); ++i) {
-    Formula* f = curves_.FormulaAt(i);
-    if (f->Drawn) DrawFormula(*f);
-  }
+  // Taking a formula for changing gives up its flat form: only the drawn ones are taken.
+  for (int i = 0; i < curves_.FormulaCount(); ++i)
+    if (std::as_const(curves_).FormulaAt(i)->Drawn) DrawFormula(*curves_.FormulaAt(i));
   DrawPoints();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "formula/formula.h"
 #include "formula/real6.h"
 #include "formula/state.h"
+#include "plot/curve_set.h"
 
 namespace vdx::plot {
 
@@ -20,11 +22,14 @@ struct Point {
 // Evaluates one formula point by point, each point on its own: MathError is cleared
 // before and tells afterwards whether the point failed. Uses the flat form where the
 // tree allows it (bit-identical values and errors).
-// Invariant: the formula outlives the evaluator and does not change while it is used.
+// Invariant: the formula outlives the evaluator and does not change while it is used;
+// flat_, where there is one, is built from it.
 class PointEvaluator {
  public:
-  explicit PointEvaluator(const formula::Formula& f)
-      : tree_(&f), flat_(formula::FlatFormula::Build(f)) {}
+  explicit PointEvaluator(const formula::Formula& f) : tree_(&f), flat_(BuildFlatForm(f)) {}
+  // The formula at an index of curves (one it holds), with the flat form kept there.
+  PointEvaluator(const CurveSet& curves, int index)
+      : tree_(curves.FormulaAt(index)), flat_(curves.FlatFormAt(index)) {}
 
   Point At(formula::Real6 x) const;
   // What At gives each of xs, evaluated a block at a time; MathError is left as it was.
@@ -32,7 +37,7 @@ class PointEvaluator {
 
  private:
   const formula::Formula* tree_;
-  std::optional<formula::FlatFormula> flat_;
+  std::shared_ptr<const formula::FlatFormula> flat_;
 };
 
 // Evaluates one formula along a walk x, x + h, x + 2h, ...: a point one step past the
@@ -44,11 +49,14 @@ class PointEvaluator {
 // gets what evaluating it alone gives: its value, and MathError as evaluating it leaves
 // it (Formula::Evaluate's contract).
 // Invariants: the formula outlives the evaluator and does not change while it is used;
-// in each batch, xs[next..count) were evaluated with a clear flag (the walk's xs[0] with
-// the flag of the request that brought them in); the walk's points follow last_.
+// flat_, where there is one, is built from it; in each batch, xs[next..count) were evaluated with a
+// clear flag (the walk's xs[0] with the flag of the request that brought them in); the walk's
+// points follow last_.
 class WalkEvaluator {
  public:
   WalkEvaluator(const formula::Formula& f, formula::Real6 h);
+  // The formula at an index of curves (one it holds), with the flat form kept there.
+  WalkEvaluator(const CurveSet& curves, int index, formula::Real6 h);
 
   // Inline for the points asked for ahead: a bisection takes them one by one.
   formula::Real6 operator()(formula::Real6 x) {
@@ -98,7 +106,7 @@ class WalkEvaluator {
   void LookAhead(formula::Real6 x);
 
   const formula::Formula* tree_;
-  std::optional<formula::FlatFormula> flat_;
+  std::shared_ptr<const formula::FlatFormula> flat_;
   formula::Real6 h_;
   std::optional<formula::Real6> last_;
   int look_ahead_ = kFirstLookAhead;

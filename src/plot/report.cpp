@@ -47,6 +47,16 @@ std::optional<std::int64_t> Hundredths(Real6 v) {
   return rounded;
 }
 
+// r as FixedText writes it, appended to out.
+void AppendFixed(std::string& out, Real6 r, int width, int decimals) {
+  const std::string digits = formula::FixedDigits(std::fabs(r.Value()), decimals);
+  const std::size_t size = digits.size() + (r.Value() < 0 ? 1 : 0);
+  if (size < static_cast<std::size_t>(width))
+    out.append(static_cast<std::size_t>(width) - size, ' ');
+  if (r.Value() < 0) out += '-';  // also where it rounds to zero: -0.000000
+  out += digits;
+}
+
 Text255 Number(Real6 v) {
   return FixedText(v, kWidth, kDecimals);
 }
@@ -55,25 +65,49 @@ const char* Direction(bool rising) {
   return rising ? "steigend" : "fallend";
 }
 
+// The pieces of a line, numbers as Number writes them, joined in one text: the report
+// writes thousands of lines.
+// Invariant: line_ holds the pieces written so far, in order.
+class LineWriter {
+ public:
+  LineWriter() { line_.reserve(48); }
+  LineWriter& operator<<(std::string_view text) {
+    line_ += text;
+    return *this;
+  }
+  LineWriter& operator<<(Real6 number) {
+    AppendFixed(line_, number, kWidth, kDecimals);
+    return *this;
+  }
+  Text255 Text() && { return std::move(line_); }
+
+ private:
+  std::string line_;
+};
+
 Text255 ResultLine(AnalysisKind kind, const AnalysisResult& r) {
-  // Each number is written only where the line shows it: the report writes thousands.
-  const auto a = [&r] { return Number(r.ValueA).str(); };
-  const auto b = [&r] { return Number(r.ValueB).str(); };
+  // Each number is written only where the line shows it.
+  LineWriter line;
   switch (kind) {
     case AnalysisKind::kZeros:
-      return "( " + a() + " / 0 )";
+      line << "( " << r.ValueA << " / 0 )";
+      break;
     case AnalysisKind::kValueTable:
-      return "( " + b() + " / " + a() + " )";
+      line << "( " << r.ValueB << " / " << r.ValueA << " )";
+      break;
     case AnalysisKind::kExtrema:
-      return (r.ResultKind == 1 ? "Max (" : "Min (") + a() + " /" + b() + " )";
+      line << (r.ResultKind == 1 ? "Max (" : "Min (") << r.ValueA << " /" << r.ValueB << " )";
+      break;
     case AnalysisKind::kInflections:
-      return "( " + a() + " / " + b() + " )";
+      line << "( " << r.ValueA << " / " << r.ValueB << " )";
+      break;
     case AnalysisKind::kMonotony:
-      return "bis " + a() + " monoton " + Direction(r.ResultKind != 0);
+      line << "bis " << r.ValueA << " monoton " << Direction(r.ResultKind != 0);
+      break;
     case AnalysisKind::kSymmetryAndIntegrals:
       break;
   }
-  return "";
+  return std::move(line).Text();
 }
 
 AnalysisList RunAnalysis(const CurveSet& curves, const AnalysisRequest& q) {
@@ -126,6 +160,7 @@ std::vector<Text255> SymmetryAndIntegralLines(const CurveSet& curves, const Anal
 std::vector<Text255> ResultLines(const AnalysisRequest& q, const AnalysisList& results,
                                  std::int64_t counter, std::int64_t step) {
   std::vector<Text255> lines;
+  lines.reserve(results.size() + 1);
   for (std::size_t i = 0; i < results.size(); ++i) {
     if (Real6(static_cast<double>(counter)) / kHundred <= q.To)
       lines.push_back(ResultLine(q.Kind, results[i]));
@@ -166,11 +201,9 @@ std::int16_t SymmetrySampleCount(Real6 to) {
 }
 
 Text255 FixedText(Real6 r, int width, int decimals) {
-  std::string digits = formula::FixedDigits(std::fabs(r.Value()), decimals);
-  if (r.Value() < 0) digits.insert(digits.begin(), '-');  // also where it rounds to zero: -0.000000
-  if (digits.size() < static_cast<std::size_t>(width))
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  return digits;
+  std::string text;
+  AppendFixed(text, r, width, decimals);
+  return text;
 }
 
 bool AnalysisRefused(const AnalysisRequest& q) {

@@ -22,14 +22,15 @@ bool Refused(Real6 from, Real6 to, Real6 step) {
   return true;
 }
 
-// The scan driver: searches the next zero of d from x on; on_search(x, z) sees each
-// search (MathError tells whether it found z) and returns false to end the scan. When z,
-// found or not, lies at least one step beyond x, the next search starts at z + after_zero.
-// A zero on a step's end is found from both sides of it; on_search sees it once.
+// The scan driver: searches the next zero of the formula at index d from x on;
+// on_search(x, z) sees each search (MathError tells whether it found z) and returns false
+// to end the scan. When z, found or not, lies at least one step beyond x, the next search
+// starts at z + after_zero. A zero on a step's end is found from both sides of it;
+// on_search sees it once.
 template <typename OnSearch>
-void Drive(const Formula& d, Real6 from, Real6 to, Real6 step, Real6 after_zero,
+void Drive(const CurveSet& curves, int d, Real6 from, Real6 to, Real6 step, Real6 after_zero,
            OnSearch on_search) {
-  ZeroSearch search(d, to, step);
+  ZeroSearch search(curves, d, to, step);
   for (Real6 x = from; x < to;) {
     const Real6 z = search.From(x);
     if (!search.FoundAgain() && !on_search(x, z)) return;
@@ -39,16 +40,17 @@ void Drive(const Formula& d, Real6 from, Real6 to, Real6 step, Real6 after_zero,
   }
 }
 
-// The selected formula and the next one of its function, its derivative.
+// The selected formula and the next one of its function, its derivative, with the index of f.
 struct Pair {
   const Formula* f = nullptr;
   const Formula* d = nullptr;
+  int index = -1;
 };
 
 Pair FunctionAndDerivative(const CurveSet& curves, const Text255& text, int selector) {
   if (selector != kSelectF && selector != kSelectF1) return {};
   const int index = curves.FindFunction(text, selector);
-  return {curves.FormulaAt(index), curves.FormulaAt(index + 1)};
+  return {curves.FormulaAt(index), curves.FormulaAt(index + 1), index};
 }
 
 // Each z with its neighbours a step h either side, as z - h, z + h, ...
@@ -88,10 +90,10 @@ bool ScanFits(Real6 from, Real6 to, Real6 step) {
 
 AnalysisList FindZeros(const CurveSet& curves, Real6 from, Real6 to, Real6 step,
                        const Text255& text, int selector) {
-  const Formula* f = curves.FormulaAt(curves.FindFunction(text, selector));
-  if (!f || Refused(from, to, step)) return {};
+  const int index = curves.FindFunction(text, selector);
+  if (!curves.FormulaAt(index) || Refused(from, to, step)) return {};
   AnalysisList zeros;
-  Drive(*f, from, to, step, step, [&](Real6, Real6 z) {
+  Drive(curves, index, from, to, step, step, [&](Real6, Real6 z) {
     if (!MathError) zeros.push_back({z, {}, 0});
     MathError = false;
     return true;
@@ -110,7 +112,7 @@ AnalysisList FindExtrema(const CurveSet& curves, Real6 from, Real6 to, Real6 ste
   // The scan's points first, then the values at them a block at a time: evaluating
   // changes nothing but MathError, which the scan sets and clears around them anyway.
   AnalysisList zeros;
-  Drive(*p.d, from, to, step, step, [&](Real6, Real6 z) {
+  Drive(curves, p.index + 1, from, to, step, step, [&](Real6, Real6 z) {
     if (MathError || p.f->CompileError || p.d->CompileError) {
       MathError = true;
       return false;
@@ -119,12 +121,13 @@ AnalysisList FindExtrema(const CurveSet& curves, Real6 from, Real6 to, Real6 ste
     MathError = false;
     return true;
   });
-  const std::vector<Point> around = PointEvaluator(*p.d).AtEach(Neighbours(zeros, step));
+  const std::vector<Point> around =
+      PointEvaluator(curves, p.index + 1).AtEach(Neighbours(zeros, step));
   AnalysisList extrema;
   for (std::size_t i = 0; i < zeros.size(); ++i)
     if (const auto kind = ExtremumKind(around[2 * i], around[2 * i + 1]))
       extrema.push_back({zeros[i].ValueA, {}, *kind});
-  TakeValues(extrema, PointEvaluator(*p.f));
+  TakeValues(extrema, PointEvaluator(curves, p.index));
   return extrema;
 }
 
@@ -133,20 +136,20 @@ AnalysisList FindInflections(const CurveSet& curves, Real6 from, Real6 to, Real6
   const int index = curves.FindFunction(text, kSelectF2);
   if (index < 0 || Refused(from, to, step)) return {};
   AnalysisList inflections;
-  Drive(*curves.FormulaAt(index), from, to, step, kTwo * step, [&](Real6, Real6 z) {
+  Drive(curves, index, from, to, step, kTwo * step, [&](Real6, Real6 z) {
     if (!MathError) inflections.push_back({z, {}, 0});
     MathError = false;
     return true;
   });
   const std::vector<Point> around =
-      PointEvaluator(*curves.FormulaAt(index)).AtEach(Neighbours(inflections, step));
+      PointEvaluator(curves, index).AtEach(Neighbours(inflections, step));
   for (std::size_t i = 0; i < inflections.size(); ++i) {
     const Point before = around[2 * i];
     const Point after = around[2 * i + 1];
     const bool changes = !after.failed && !before.failed && after.y * before.y < kZero;
     inflections[i].ResultKind = changes ? std::uint8_t{1} : std::uint8_t{0};
   }
-  TakeValues(inflections, PointEvaluator(*curves.FormulaAt(index - 2)));
+  TakeValues(inflections, PointEvaluator(curves, index - 2));
   return inflections;
 }
 
@@ -156,7 +159,7 @@ AnalysisList FindMonotony(const CurveSet& curves, Real6 from, Real6 to, Real6 st
   if (!p.f || Refused(from, to, step)) return {};
   AnalysisList changes;
   std::vector<Real6> starts;
-  Drive(*p.d, from, to, step, step, [&](Real6 x, Real6 z) {
+  Drive(curves, p.index + 1, from, to, step, step, [&](Real6 x, Real6 z) {
     if (!MathError) {
       changes.push_back({z, {}, 0});
       starts.push_back(x);
@@ -164,7 +167,7 @@ AnalysisList FindMonotony(const CurveSet& curves, Real6 from, Real6 to, Real6 st
     }
     return true;
   });
-  const std::vector<Point> slopes = PointEvaluator(*p.d).AtEach(starts);
+  const std::vector<Point> slopes = PointEvaluator(curves, p.index + 1).AtEach(starts);
   for (std::size_t i = 0; i < changes.size(); ++i)
     changes[i].ResultKind = slopes[i].y > kZero ? std::uint8_t{1} : std::uint8_t{0};
   return changes;

@@ -3,10 +3,9 @@
 #include "plot/point_evaluator.h"
 
 namespace vdx::plot {
+namespace {
 
-AnalysisList ValueList(const Formula& f, Real6 x0, Real6 h, std::int16_t n) {
-  if (f.CompileError) return {};
-  WalkEvaluator curve(f, h);
+AnalysisList Values(WalkEvaluator curve, Real6 x0, Real6 h, std::int16_t n) {
   AnalysisList values;
   Real6 x = x0;
   for (int i = 1; i <= n; ++i) {
@@ -19,11 +18,19 @@ AnalysisList ValueList(const Formula& f, Real6 x0, Real6 h, std::int16_t n) {
   return values;
 }
 
+}  // namespace
+
+AnalysisList ValueList(const Formula& f, Real6 x0, Real6 h, std::int16_t n) {
+  if (f.CompileError) return {};
+  return Values(WalkEvaluator(f, h), x0, h, n);
+}
+
 AnalysisList ValueTable(const CurveSet& curves, Real6 x0, Real6 h, std::int16_t n,
                         const Text255& text, int selector) {
-  const Formula* f = curves.FormulaAt(curves.FindFunction(text, selector));
-  if (!f) return {};
-  return ValueList(*f, x0, h, n);
+  const int index = curves.FindFunction(text, selector);
+  const Formula* f = curves.FormulaAt(index);
+  if (!f || f->CompileError) return {};
+  return Values(WalkEvaluator(curves, index, h), x0, h, n);
 }
 
 }  // namespace vdx::plot

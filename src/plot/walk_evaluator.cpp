@@ -10,7 +10,10 @@ using formula::MathError;
 using formula::Real6;
 
 WalkEvaluator::WalkEvaluator(const Formula& f, Real6 h)
-    : tree_(&f), flat_(formula::FlatFormula::Build(f)), h_(h) {}
+    : tree_(&f), flat_(BuildFlatForm(f)), h_(h) {}
+
+WalkEvaluator::WalkEvaluator(const CurveSet& curves, int index, Real6 h)
+    : tree_(curves.FormulaAt(index)), flat_(curves.FlatFormAt(index)), h_(h) {}
 
 Real6 WalkEvaluator::NotAskedAhead(Real6 x) {
   if (!MathError && walk_.Holds(x)) {

@@ -54,6 +54,9 @@ std::vector<Point> PointEvaluator::AtEach(std::span<const Real6> xs) const {
 ZeroSearch::ZeroSearch(const Formula& f, Real6 b, Real6 h)
     : formula_(f), curve_(f, h), b_(b), h_(h) {}
 
+ZeroSearch::ZeroSearch(const CurveSet& curves, int index, Real6 b, Real6 h)
+    : formula_(*curves.FormulaAt(index)), curve_(curves, index, h), b_(b), h_(h) {}
+
 bool ZeroSearch::Usable(Real6 a) const {
   if (formula_.CompileError || !(h_ > Real6())) return false;
   return !((b_.Value() - a.Value()) / h_.Value() > kMaxScanSteps);
@@ -140,11 +143,12 @@ Real6 ZeroSearch::From(Real6 a) {
     return Real6();
   }
   const std::optional<Real6> zero_at_end = ZeroAtStepEnd();
-  std::optional<std::size_t> start = StepStartingAt(a);
+  std::optional<std::size_t> start = IsNextStep(a) ? next_step_ : StepStartingAt(a);
   if (!start) {
     Walk(a);
     start = 0;
   }
+  next_step_ = *start + 1;
   if (closed_) {
     MathError = !closed_is_zero_;
     const Real6 z = steps_.back().mid;

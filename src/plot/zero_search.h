@@ -20,6 +20,8 @@ namespace vdx::plot {
 class ZeroSearch {
  public:
   ZeroSearch(const formula::Formula& f, formula::Real6 b, formula::Real6 h);
+  // The formula at an index of curves (one it holds), with the flat form kept there.
+  ZeroSearch(const CurveSet& curves, int index, formula::Real6 b, formula::Real6 h);
 
   // The zero found stepping from a; MathError false when found, true otherwise.
   formula::Real6 From(formula::Real6 a);
@@ -42,6 +44,10 @@ class ZeroSearch {
   Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y);
   void PrefetchOneSided(formula::Real6 lo, formula::Real6 hi);
   std::optional<std::size_t> StepStartingAt(formula::Real6 a) const;
+  // A scan mostly goes on with the step after the one it was last answered from.
+  bool IsNextStep(formula::Real6 a) const {
+    return next_step_ < steps_.size() && steps_[next_step_].x0 == a;
+  }
   std::optional<formula::Real6> ZeroAtStepEnd() const;
   bool Usable(formula::Real6 a) const;
 
@@ -54,6 +60,7 @@ class ZeroSearch {
   bool closed_is_zero_ = false;
   bool found_again_ = false;
   std::optional<std::size_t> last_failed_;
+  std::size_t next_step_ = 0;
 };
 
 }  // namespace vdx::plot

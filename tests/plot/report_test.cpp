@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "formula/flat_formula.h"
 #include "formula/state.h"
 #include "plot_test_support.h"
 
 namespace vdx::plot {
 namespace {
 
+using formula::FlatFormula;
 using formula::MathError;
 using testing::PlotTest;
 
@@ -235,6 +237,57 @@ TEST_F(ReportTest, PrinterSection) {
                          ""}),
             "Fl\x84"
             "che\r\n\r\n");
+}
+
+// The six analyses of the analysis page over [-3, 3] by 0.05, one line list after another.
+std::vector<std::vector<Text255>> Discussion(const CurveSet& curves, const Text255& text) {
+  std::vector<std::vector<Text255>> lines;
+  for (const AnalysisKind kind :
+       {AnalysisKind::kZeros, AnalysisKind::kValueTable, AnalysisKind::kExtrema,
+        AnalysisKind::kInflections, AnalysisKind::kMonotony, AnalysisKind::kSymmetryAndIntegrals})
+    lines.push_back(AnalysisLines(curves, {-3.0, 3.0, 0.05, text, 1, kind}));
+  return lines;
+}
+
+// Flat forms built while running what.
+template <typename What>
+std::uint64_t Builds(What what) {
+  const std::uint64_t before = FlatFormula::BuildCount();
+  what();
+  return FlatFormula::BuildCount() - before;
+}
+
+TEST_F(ReportTest, ADiscussionBuildsEachFlatFormOnce) {
+  const Text255 gauss = Add("E^(-X^2/2)");
+  std::vector<std::vector<Text255>> first;
+  EXPECT_EQ(Builds([&] { first = Discussion(curves, gauss); }), 3u);  // f, f' and f''
+  std::vector<std::vector<Text255>> again;
+  EXPECT_EQ(Builds([&] { again = Discussion(curves, gauss); }), 0u);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(first[2].size(), 1u);  // the maximum at 0
+}
+
+TEST_F(ReportTest, AChangedFormulaGetsANewFlatForm) {
+  const Text255 square = Add("X^2-4");
+  const std::vector<Text255> zeros = {"( " + N("-2.000000") + " / 0 )",
+                                      "( " + N("2.000000") + " / 0 )"};
+  EXPECT_EQ(Discussion(curves, square)[0], zeros);
+  // The same places hold other formulas after clearing, and after restoring a collection.
+  curves.ClearFunctions();
+  const Text255 line = Add("X-1");
+  const std::vector<Text255> one = {"( " + N("1.000000") + " / 0 )"};
+  EXPECT_EQ(Discussion(curves, line)[0], one);
+  std::vector<std::unique_ptr<Formula>> formulas;
+  for (const char* text : {"X+1", "1", "0"}) formulas.push_back(formula::CompileFormula(text));
+  ASSERT_TRUE(curves.Restore({line}, std::move(formulas)));
+  EXPECT_EQ(Discussion(curves, line)[0], std::vector<Text255>{"( " + N("-1.000000") + " / 0 )"});
+  // A formula taken for changing is built again; the others are kept.
+  Formula& f = *curves.FormulaAt(0);
+  const std::unique_ptr<Formula> shifted = formula::CompileFormula("X-2");
+  f.NextNode = std::move(shifted->NextNode);
+  std::vector<std::vector<Text255>> changed;
+  EXPECT_EQ(Builds([&] { changed = Discussion(curves, line); }), 1u);
+  EXPECT_EQ(changed[0], std::vector<Text255>{"( " + N("2.000000") + " / 0 )"});
 }
 
 }  // namespace
