@@ -85,6 +85,19 @@ void OneAnalysisOfAll(benchmark::State& state) {
 }
 BENCHMARK(OneAnalysisOfAll)->DenseRange(0, kAnalyses.size() - 1)->Unit(benchmark::kMillisecond);
 
+// Each analysis of each formula alone: where a discussion spends its time.
+void OneAnalysis(benchmark::State& state) {
+  const Discussion d;
+  const auto formula = static_cast<std::size_t>(state.range(0));
+  const p::AnalysisKind kind = kAnalyses[static_cast<std::size_t>(state.range(1))];
+  state.SetLabel(kFormulas[formula]);
+  for (auto _ : state) benchmark::DoNotOptimize(d.Run(formula, kind));
+}
+BENCHMARK(OneAnalysis)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kFormulas.size() - 1, 1),
+                   benchmark::CreateDenseRange(0, kAnalyses.size() - 1, 1)})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

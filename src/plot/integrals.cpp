@@ -1,7 +1,8 @@
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <map>
+#include <span>
+#include <vector>
 
 #include "formula/real6.h"
 #include "formula/state.h"
@@ -29,16 +30,11 @@ Real6 PlainSqrt(Real6 v) {
 }
 
 // Evaluates points on their own, a failing one as 0, and remembers whether any failed.
-// A point's outcome depends on x alone, so each x is evaluated once: the refinements and
-// the four integrals meet the same points again and again.
-// Invariant: cache_ holds the outcome of every x evaluated so far, by its bits.
 class LenientEvaluator {
  public:
   LenientEvaluator(const CurveSet& curves, int index) : curve_(curves, index) {}
   Real6 operator()(Real6 x) {
-    const auto [at, added] = cache_.try_emplace(std::bit_cast<std::uint64_t>(x.Value()));
-    if (added) at->second = curve_.At(x);
-    const Point p = at->second;
+    const Point p = curve_.At(x);
     failed_ = failed_ || p.failed;
     return p.failed ? kZero : p.y;
   }
@@ -46,17 +42,69 @@ class LenientEvaluator {
 
  private:
   PointEvaluator curve_;
-  std::unordered_map<std::uint64_t, Point> cache_;
+  bool failed_ = false;
+};
+
+// The step of a Simpson sum with 2m subintervals and its points in the order the sum
+// adds them: b, a, the odd points, then the inner even ones.
+Real6 SimpsonStep(int m, Real6 a, Real6 b) {
+  return (b - a) / Real6(2.0 * m);
+}
+std::vector<Real6> SimpsonPoints(int m, Real6 a, Real6 b) {
+  const Real6 h = SimpsonStep(m, a, b);
+  std::vector<Real6> xs = {b, a};
+  xs.reserve(static_cast<std::size_t>(2 * m + 1));
+  for (int i = 0; i < m; ++i) xs.push_back(a + Real6(2.0 * i + 1) * h);
+  for (int i = 1; i < m; ++i) xs.push_back(a + Real6(2.0 * i) * h);
+  return xs;
+}
+// The sum over gs, the integrand at SimpsonPoints(m, a, b).
+Real6 SimpsonOfValues(std::span<const Real6> gs, int m, Real6 h) {
+  Real6 s = gs[0] + gs[1];
+  const auto odd = static_cast<std::size_t>(m);
+  for (std::size_t i = 2; i < 2 + odd; ++i) s += kFour * gs[i];
+  for (std::size_t i = 2 + odd; i < gs.size(); ++i) s += kTwo * gs[i];
+  return s * h / kThree;
+}
+
+// A formula at the points of each Simpson sum, a failing point as 0, each sum's points
+// evaluated a block at a time the first time an integral asks for them: the four
+// integrals refine over the same sums.
+// Invariant: levels_[m] holds the values at SimpsonPoints(m, a_, b_); failed_ tells
+// whether any point evaluated so far failed.
+class SimpsonValues {
+ public:
+  SimpsonValues(const CurveSet& curves, int index, Real6 a, Real6 b)
+      : curve_(curves, index), a_(a), b_(b) {}
+  const std::vector<Real6>& At(int m) {
+    const auto [at, added] = levels_.try_emplace(m);
+    if (added) {
+      for (const Point& p : curve_.AtEach(SimpsonPoints(m, a_, b_))) {
+        at->second.push_back(p.failed ? kZero : p.y);
+        failed_ = failed_ || p.failed;
+      }
+    }
+    return at->second;
+  }
+  bool AnyFailed() const { return failed_; }
+
+ private:
+  PointEvaluator curve_;
+  Real6 a_, b_;
+  std::map<int, std::vector<Real6>> levels_;
   bool failed_ = false;
 };
 
 // Simpson sums with twice as many subintervals each time, until the relative change is
-// within the tolerance or 512 subintervals have been summed.
-Real6 Refined(const std::function<Real6(Real6)>& g, Real6 a, Real6 b, Real6 tolerance) {
-  Real6 previous = SimpsonSum(g, 2, a, b);
+// within the tolerance or 512 subintervals have been summed. integrand(m) gives the
+// integrand at SimpsonPoints(m, a, b).
+template <typename Integrand>
+Real6 Refined(Integrand integrand, Real6 a, Real6 b, Real6 tolerance) {
+  const auto sum = [&](int m) { return SimpsonOfValues(integrand(m), m, SimpsonStep(m, a, b)); };
+  Real6 previous = sum(2);
   Real6 current;
   for (int m = 4; m <= kMaxDoubleSteps; m *= 2) {
-    current = SimpsonSum(g, m, a, b);
+    current = sum(m);
     const Real6 change = current == kZero ? kZero : Abs((current - previous) / current);
     previous = current;
     if (change <= tolerance) break;
@@ -64,14 +112,28 @@ Real6 Refined(const std::function<Real6(Real6)>& g, Real6 a, Real6 b, Real6 tole
   return current;
 }
 
+// Each value of ys mapped by g, or of ys and zs pointwise.
+template <typename G>
+std::vector<Real6> Mapped(const std::vector<Real6>& ys, G g) {
+  std::vector<Real6> out;
+  out.reserve(ys.size());
+  for (const Real6 y : ys) out.push_back(g(y));
+  return out;
+}
+template <typename G>
+std::vector<Real6> Mapped(const std::vector<Real6>& ys, const std::vector<Real6>& zs, G g) {
+  std::vector<Real6> out;
+  out.reserve(ys.size());
+  for (std::size_t i = 0; i < ys.size(); ++i) out.push_back(g(ys[i], zs[i]));
+  return out;
+}
+
 }  // namespace
 
 Real6 SimpsonSum(const std::function<Real6(Real6)>& g, int m, Real6 a, Real6 b) {
-  const Real6 h = (b - a) / Real6(2.0 * m);
-  Real6 s = g(b) + g(a);
-  for (int i = 0; i < m; ++i) s += kFour * g(a + Real6(2.0 * i + 1) * h);
-  for (int i = 1; i < m; ++i) s += kTwo * g(a + Real6(2.0 * i) * h);
-  return s * h / kThree;
+  std::vector<Real6> gs;
+  for (const Real6 x : SimpsonPoints(m, a, b)) gs.push_back(g(x));
+  return SimpsonOfValues(gs, m, SimpsonStep(m, a, b));
 }
 
 IntegralValues Integrals(const CurveSet& curves, Real6 a, Real6 b, Real6 tolerance,
@@ -87,25 +149,23 @@ IntegralValues Integrals(const CurveSet& curves, Real6 a, Real6 b, Real6 toleran
     MathError = true;
     return v;
   }
-  LenientEvaluator f(curves, index);
-  v.Area = Refined([&](Real6 x) { return f(x); }, a, b, tolerance);
-  v.Volume = Refined(
-      [&](Real6 x) {
-        const Real6 y = f(x);
-        return kPi * (y * y);
-      },
-      a, b, tolerance);
+  SimpsonValues f(curves, index, a, b);
+  v.Area = Refined([&](int m) { return f.At(m); }, a, b, tolerance);
+  v.Volume = Refined([&](int m) { return Mapped(f.At(m), [](Real6 y) { return kPi * (y * y); }); },
+                     a, b, tolerance);
   if (derivative.CompileError) {
     MathError = true;
     return v;
   }
-  LenientEvaluator d(curves, index + 1);
-  const auto stretch = [&](Real6 x) {
-    const Real6 slope = d(x);
-    return PlainSqrt(kOne + slope * slope);
-  };
-  v.Surface = Refined([&](Real6 x) { return kTwo * kPi * f(x) * stretch(x); }, a, b, tolerance);
-  v.ArcLength = Refined(stretch, a, b, tolerance);
+  SimpsonValues d(curves, index + 1, a, b);
+  const auto stretch = [](Real6 slope) { return PlainSqrt(kOne + slope * slope); };
+  v.Surface = Refined(
+      [&](int m) {
+        return Mapped(f.At(m), d.At(m),
+                      [&](Real6 y, Real6 slope) { return kTwo * kPi * y * stretch(slope); });
+      },
+      a, b, tolerance);
+  v.ArcLength = Refined([&](int m) { return Mapped(d.At(m), stretch); }, a, b, tolerance);
   MathError = f.AnyFailed() || d.AnyFailed();
   return v;
 }

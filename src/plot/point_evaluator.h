@@ -74,6 +74,19 @@ class WalkEvaluator {
   // that order; the last points asked for ahead are given up.
   void Prefetch(std::span<const formula::Real6> xs);
 
+  // The walk's next points after x, each as At gives it: the ones at hand, or a block
+  // brought in. A walk that looks at many points runs over them without asking for
+  // each; Took then tells how many it used, and the walk goes on from the last of them.
+  struct Run {
+    const formula::Real6* xs;
+    const formula::Real6* ys;
+    const bool* errors;
+    int count;
+  };
+  Run PointsAfter(formula::Real6 x);
+  // The first n points of the last run were taken, as At would have taken them.
+  void Took(int n);
+
  private:
   static constexpr int kFirstLookAhead = 2;
   static constexpr int kBlock = formula::FlatFormula::kBlock;
@@ -89,16 +102,31 @@ class WalkEvaluator {
     // ys and errors of xs[0..n), xs[0] with the flag error_before and the others clear.
     void Evaluate(const formula::FlatFormula& flat, int n, bool error_before);
   };
-  // A point, its value and its flag before and after evaluating it.
+  // A point, its value and its flag before and after evaluating it (none until held).
   struct Kept {
     formula::Real6 x, y;
-    bool error_before, error_after;
+    bool error_before = false;
+    bool error_after = false;
+    bool held = false;
+
+    bool Answers(formula::Real6 at) const {
+      return held && x == at && error_before == formula::MathError;
+    }
+    // Field by field: a whole Kept built and copied each point stalled the walk on
+    // store forwarding.
+    void Keep(formula::Real6 at, formula::Real6 value, bool before, bool after) {
+      x = at;
+      y = value;
+      error_before = before;
+      error_after = after;
+      held = true;
+    }
   };
 
   // A batch's next point, taken with the flag it was evaluated with.
-  static formula::Real6 Take(Batch& batch, std::optional<Kept>& kept) {
+  static formula::Real6 Take(Batch& batch, Kept& kept) {
     const int i = batch.next++;
-    kept = Kept{batch.xs[i], batch.ys[i], formula::MathError, batch.errors[i]};
+    kept.Keep(batch.xs[i], batch.ys[i], formula::MathError, batch.errors[i]);
     formula::MathError = batch.errors[i];
     return batch.ys[i];
   }
@@ -112,8 +140,8 @@ class WalkEvaluator {
   int look_ahead_ = kFirstLookAhead;
   Batch walk_;
   Batch ahead_;
-  std::optional<Kept> last_walked_;
-  std::optional<Kept> last_ahead_;
+  Kept last_walked_;
+  Kept last_ahead_;
 };
 
 }  // namespace vdx::plot

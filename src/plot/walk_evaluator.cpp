@@ -25,10 +25,10 @@ Real6 WalkEvaluator::NotAskedAhead(Real6 x) {
     last_ = x;
     return Take(walk_, last_walked_);
   }
-  for (const std::optional<Kept>* kept : {&last_walked_, &last_ahead_}) {
-    if (*kept && (*kept)->x == x && (*kept)->error_before == MathError) {
-      MathError = (*kept)->error_after;
-      return (*kept)->y;
+  for (const Kept* kept : {&last_walked_, &last_ahead_}) {
+    if (kept->Answers(x)) {
+      MathError = kept->error_after;
+      return kept->y;
     }
   }
   look_ahead_ = kFirstLookAhead;
@@ -36,7 +36,7 @@ Real6 WalkEvaluator::NotAskedAhead(Real6 x) {
   walk_.count = 0;
   const bool error_before = MathError;
   const Real6 y = flat_ ? flat_->Evaluate(x) : tree_->Evaluate(x);
-  last_walked_ = Kept{x, y, error_before, MathError};
+  last_walked_.Keep(x, y, error_before, MathError);
   return y;
 }
 
@@ -62,6 +62,34 @@ void WalkEvaluator::LookAhead(Real6 x) {
   look_ahead_ = std::min(2 * look_ahead_, kBlock);
   for (int i = 0; i < n; ++i, x += h_) walk_.xs[i] = x;
   walk_.Evaluate(*flat_, n, MathError);
+}
+
+WalkEvaluator::Run WalkEvaluator::PointsAfter(Real6 x) {
+  const Real6 next = x + h_;
+  MathError = false;
+  if (!walk_.Holds(next)) {
+    if (!(last_ && *last_ == x)) look_ahead_ = kFirstLookAhead;
+    if (flat_) {
+      LookAhead(next);
+    } else {
+      walk_.next = 0;
+      walk_.count = 1;
+      walk_.xs[0] = next;
+      walk_.ys[0] = tree_->Evaluate(next);
+      walk_.errors[0] = MathError;
+    }
+  }
+  const int i = walk_.next;
+  return {walk_.xs + i, walk_.ys + i, walk_.errors + i, walk_.count - i};
+}
+
+void WalkEvaluator::Took(int n) {
+  if (n == 0) return;
+  walk_.next += n;
+  const int last = walk_.next - 1;
+  last_ = walk_.xs[last];
+  last_walked_.Keep(walk_.xs[last], walk_.ys[last], false, walk_.errors[last]);
+  MathError = walk_.errors[last];
 }
 
 }  // namespace vdx::plot

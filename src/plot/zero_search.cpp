@@ -64,9 +64,13 @@ bool ZeroSearch::Usable(Real6 a) const {
 
 // One step from x0 to x: a sign change, or a start that is nearly 0, is closed in on by
 // bisection. A point that cannot be evaluated fails the step, and the walk goes on.
+bool ZeroSearch::Passes(Point y0, Point y) {
+  if (y0.failed || y.failed) return true;
+  return Sign(y.y) == Sign(y0.y) && !(Abs(y0.y) < kNearZero);
+}
+
 ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
-  if (y0.failed || y.failed) return {x0, StepKind::kPass, {}, {}};
-  if (Sign(y.y) == Sign(y0.y) && !(Abs(y0.y) < kNearZero)) return {x0, StepKind::kPass, {}, {}};
+  if (Passes(y0, y)) return {StepKind::kPass, {}, {}};
   Real6 lo = x0;
   Real6 hi = x;
   Real6 ylo = y0.y;
@@ -78,7 +82,7 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
   for (int k = 1; Abs(ym) > kClose && k < MaxBisections; ++k) {
     mid = (lo + hi) * kHalf;
     const Point p = curve_.At(mid);
-    if (p.failed) return {x0, StepKind::kFailedBisection, mid, {}};
+    if (p.failed) return {StepKind::kFailedBisection, mid, {}};
     ym = p.y;
     if (Sign(ym) == Sign(ylo)) {
       lo = mid;
@@ -88,7 +92,7 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
     }
   }
   const bool towards_end = Sign(y.y) != Sign(y0.y) && hi == x && mid > x0;
-  return {x0, StepKind::kClosed, mid, ym, towards_end};
+  return {StepKind::kClosed, mid, ym, towards_end};
 }
 
 // The midpoints of a bisection that keeps moving its lower end, as many as it may take.
@@ -99,41 +103,58 @@ void ZeroSearch::PrefetchOneSided(Real6 lo, Real6 hi) {
   curve_.Prefetch({mids, static_cast<std::size_t>(n)});
 }
 
+// The walk runs over the points it is given until a step does not pass, so the steps
+// that pass (most of them) cost a compare each.
 void ZeroSearch::Walk(Real6 a) {
-  steps_.clear();
+  starts_.clear();
   closed_ = false;
   last_failed_.reset();
   Real6 x = a;
   Point y = curve_.At(x);
   while (x <= b_) {
-    const Real6 x0 = x;
-    const Point y0 = y;
-    x = x0 + h_;
-    if (!(x > x0)) break;  // the step is lost in the precision of x
-    y = curve_.At(x);
-    steps_.push_back(Take(x0, y0, x, y));
-    if (steps_.back().kind == StepKind::kFailedBisection) last_failed_ = steps_.size() - 1;
-    if (steps_.back().kind == StepKind::kClosed) {
+    const WalkEvaluator::Run run = curve_.PointsAfter(x);
+    Real6 x0;
+    Point y0;
+    int taken = 0;
+    bool passed = true;
+    while (passed && taken < run.count && x <= b_) {
+      x0 = x;
+      y0 = y;
+      x = run.xs[taken];  // x0 + h
+      if (!(x > x0)) {    // the step is lost in the precision of x
+        curve_.Took(taken);
+        return;
+      }
+      y = {run.ys[taken], run.errors[taken]};
+      ++taken;
+      starts_.push_back(x0);
+      passed = Passes(y0, y);
+    }
+    curve_.Took(taken);
+    if (passed) continue;
+    const Step step = Take(x0, y0, x, y);
+    if (step.kind == StepKind::kFailedBisection) last_failed_ = {starts_.size() - 1, step.mid};
+    if (step.kind == StepKind::kClosed) {
       closed_ = true;
+      closing_ = step;
       // A zero in the step that reaches b does not count. A pole is no zero: the
       // bisection's last point, where it closed, has a value near 0.
-      closed_is_zero_ = x < b_ && !(Abs(steps_.back().y_mid) > kNearZero);
+      closed_is_zero_ = x < b_ && !(Abs(step.y_mid) > kNearZero);
       return;
     }
   }
 }
 
 std::optional<std::size_t> ZeroSearch::StepStartingAt(Real6 a) const {
-  const auto it = std::lower_bound(steps_.begin(), steps_.end(), a,
-                                   [](const Step& s, Real6 v) { return s.x0 < v; });
-  if (it == steps_.end() || !(it->x0 == a)) return std::nullopt;
-  return static_cast<std::size_t>(it - steps_.begin());
+  const auto it = std::lower_bound(starts_.begin(), starts_.end(), a);
+  if (it == starts_.end() || !(*it == a)) return std::nullopt;
+  return static_cast<std::size_t>(it - starts_.begin());
 }
 
 // The end of the step whose bisection found the last zero closing in on that end.
 std::optional<Real6> ZeroSearch::ZeroAtStepEnd() const {
-  if (!closed_ || !closed_is_zero_ || !steps_.back().towards_end) return std::nullopt;
-  return steps_.back().x0 + h_;
+  if (!closed_ || !closed_is_zero_ || !closing_.towards_end) return std::nullopt;
+  return starts_.back() + h_;
 }
 
 Real6 ZeroSearch::From(Real6 a) {
@@ -151,12 +172,12 @@ Real6 ZeroSearch::From(Real6 a) {
   next_step_ = *start + 1;
   if (closed_) {
     MathError = !closed_is_zero_;
-    const Real6 z = steps_.back().mid;
+    const Real6 z = closing_.mid;
     found_again_ = closed_is_zero_ && zero_at_end && *zero_at_end == a && z == a;
     return z;
   }
   MathError = true;
-  return last_failed_ && *last_failed_ >= *start ? steps_[*last_failed_].mid : Real6();
+  return last_failed_ && last_failed_->index >= *start ? last_failed_->mid : Real6();
 }
 
 Real6 FindZero(const Formula& f, Real6 a, Real6 b, Real6 h) {

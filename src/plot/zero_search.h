@@ -15,8 +15,9 @@ namespace vdx::plot {
 // ...); every step's outcome depends on its start only, so the steps of the last walk
 // are kept and a search that starts on them is answered without walking them again.
 // That turns the scan's repeated walks over the tail of the interval into one walk.
-// Invariant: steps_ are the consecutive steps of one walk, x0 strictly increasing,
-// ending at the first closed bisection (closed_) or where the walk passed b.
+// Invariant: starts_ are the starts of the consecutive steps of one walk, strictly
+// increasing, ending at the first closed bisection (closed_) or where the walk passed b;
+// last_failed_ is the last failed bisection among them.
 class ZeroSearch {
  public:
   ZeroSearch(const formula::Formula& f, formula::Real6 b, formula::Real6 h);
@@ -32,21 +33,26 @@ class ZeroSearch {
  private:
   enum class StepKind { kPass, kFailedBisection, kClosed };
   struct Step {
-    formula::Real6 x0;
     StepKind kind;
     formula::Real6 mid;
     formula::Real6 y_mid;  // f at mid, for a closed step
     // The sign changed over the step, and every midpoint kept the sign of its start.
     bool towards_end = false;
   };
+  struct FailedStep {
+    std::size_t index;
+    formula::Real6 mid;
+  };
 
   void Walk(formula::Real6 a);
+  // A step without a sign change nor a start near 0, or with a point that failed.
+  static bool Passes(Point y0, Point y);
   Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y);
   void PrefetchOneSided(formula::Real6 lo, formula::Real6 hi);
   std::optional<std::size_t> StepStartingAt(formula::Real6 a) const;
   // A scan mostly goes on with the step after the one it was last answered from.
   bool IsNextStep(formula::Real6 a) const {
-    return next_step_ < steps_.size() && steps_[next_step_].x0 == a;
+    return next_step_ < starts_.size() && starts_[next_step_] == a;
   }
   std::optional<formula::Real6> ZeroAtStepEnd() const;
   bool Usable(formula::Real6 a) const;
@@ -55,11 +61,13 @@ class ZeroSearch {
   WalkEvaluator curve_;
   formula::Real6 b_;
   formula::Real6 h_;
-  std::vector<Step> steps_;
+  // Only the starts of the steps are kept: a walk passes most of them.
+  std::vector<formula::Real6> starts_;
   bool closed_ = false;
+  Step closing_{};
   bool closed_is_zero_ = false;
   bool found_again_ = false;
-  std::optional<std::size_t> last_failed_;
+  std::optional<FailedStep> last_failed_;
   std::size_t next_step_ = 0;
 };
 

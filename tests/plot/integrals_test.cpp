@@ -100,6 +100,73 @@ TEST_F(IntegralsTest, ADerivativeThatDidNotCompileIsNeverEvaluated) {
   EXPECT_TRUE(s.Point && s.Axis);  // as for a function not drawn
 }
 
+// The integrals as the plain algorithm computes them: each Simpson sum evaluates its
+// points one by one through SimpsonSum. Integrals must give the same bits and flag.
+struct PlainIntegrals {
+  IntegralValues values;
+  bool failed = false;
+};
+PlainIntegrals PlainlyIntegrated(const Formula& f, const Formula& d, Real6 a, Real6 b,
+                                 Real6 tolerance) {
+  PlainIntegrals out;
+  const auto lenient = [&](const Formula& g, Real6 x) {
+    MathError = false;
+    const Real6 y = g.Evaluate(x);
+    out.failed = out.failed || MathError;
+    return MathError ? Real6() : y;
+  };
+  const auto refined = [&](const std::function<Real6(Real6)>& g) {
+    Real6 previous = SimpsonSum(g, 2, a, b);
+    Real6 current;
+    for (int m = 4; m <= 500; m *= 2) {
+      current = SimpsonSum(g, m, a, b);
+      const Real6 change =
+          current == Real6() ? Real6() : formula::Abs((current - previous) / current);
+      previous = current;
+      if (change <= tolerance) break;
+    }
+    return current;
+  };
+  const Real6 pi = formula::ConstPi();
+  const auto stretch = [&](Real6 x) {
+    const Real6 slope = lenient(d, x);
+    return Real6(std::sqrt((Real6(1.0) + slope * slope).Value()));
+  };
+  out.values.Area = refined([&](Real6 x) { return lenient(f, x); });
+  out.values.Volume = refined([&](Real6 x) {
+    const Real6 y = lenient(f, x);
+    return pi * (y * y);
+  });
+  out.values.Surface =
+      refined([&](Real6 x) { return Real6(2.0) * pi * lenient(f, x) * stretch(x); });
+  out.values.ArcLength = refined(stretch);
+  return out;
+}
+
+TEST_F(IntegralsTest, TheSumsOfThePlainRefinement) {
+  const char* texts[] = {
+      "SQRT(X^2+1)/(X+2)", "E^(-X^2/2)", "SIN(X)*COS(X)", "LN(X)", "1/X", "X^3-2*X"};
+  const struct {
+    double a, b, tolerance;
+  } ranges[] = {{-10, 10, 0.01}, {0, 3, 0.001}, {-1, 2, 0}, {2, 2, 0.1}};
+  for (const char* text : texts) {
+    const Text255 t = Add(text);
+    const int index = curves.FindFunction(t, kSelectF);
+    for (const auto& r : ranges) {
+      const PlainIntegrals want = PlainlyIntegrated(
+          *curves.FormulaAt(index), *curves.FormulaAt(index + 1), r.a, r.b, r.tolerance);
+      const IntegralValues got = Integrals(curves, r.a, r.b, r.tolerance, t, kSelectF);
+      EXPECT_EQ(MathError, want.failed) << text << " from " << r.a;
+      const Real6 pairs[][2] = {{got.Area, want.values.Area},
+                                {got.Volume, want.values.Volume},
+                                {got.Surface, want.values.Surface},
+                                {got.ArcLength, want.values.ArcLength}};
+      for (const auto& p : pairs)
+        EXPECT_EQ(p[0].ToBytes(), p[1].ToBytes()) << text << " from " << r.a << " to " << r.b;
+    }
+  }
+}
+
 TEST_F(IntegralsTest, ToleranceZeroRefinesToTheEnd) {
   const Text255 t = Add("E^X");
   const double e = 2.7182818;  // the system's E
