@@ -78,6 +78,48 @@ std::string Fixed(double magnitude, int decimals) {
   return std::string(static_cast<const char*>(buf), end);
 }
 
+// Where the fixed form suffices, magnitude times 10^decimals rounded is a whole number
+// below 5 * 10^9, found exactly from the bits in 128-bit integers (a product of 53 and
+// 37 bits): to_chars's exact rounding with ties away from zero, in a fraction of its time.
+__extension__ using Wide = unsigned __int128;
+constexpr std::uint64_t kPowersOfTen[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
+    100000000000};
+
+std::uint64_t ScaledAndRounded(double magnitude, int decimals) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const int biased_exponent = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t significand =
+      biased_exponent == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  const int exponent = std::max(biased_exponent, 1) - 1075;
+  const Wide scaled = Wide{significand} * kPowersOfTen[decimals];
+  const int shift = -exponent;  // at least 20: the magnitude is below 2^33
+  if (shift >= 128) return 0;  // below a millionth of the last place
+  const Wide kept = scaled >> shift;
+  const Wide rest = scaled - (kept << shift);
+  const Wide half = Wide{1} << (shift - 1);
+  return static_cast<std::uint64_t>(kept) + (rest >= half ? 1 : 0);
+}
+
+std::string FixedByInteger(double magnitude, int decimals) {
+  const std::uint64_t scaled = ScaledAndRounded(magnitude, decimals);
+  const auto places = static_cast<std::size_t>(decimals);
+  char buf[32];
+  char* end = std::to_chars(buf, buf + sizeof buf, scaled / kPowersOfTen[decimals]).ptr;
+  if (places > 0) {
+    *end++ = '.';
+    char* const digits = end + places;
+    std::uint64_t rest = scaled % kPowersOfTen[decimals];
+    for (char* p = digits; p != end;) {
+      *--p = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    end = digits;
+  }
+  return std::string(buf, end);
+}
+
 // The 11 significant digits of magnitude and its decimal exponent.
 struct Significand {
   std::string digits;
@@ -100,7 +142,7 @@ Significand Significant(double magnitude) {
 }  // namespace
 
 std::string FixedDigits(double magnitude, int decimals) {
-  if (FixedFormSuffices(magnitude, decimals)) return Fixed(magnitude, decimals);
+  if (FixedFormSuffices(magnitude, decimals)) return FixedByInteger(magnitude, decimals);
   Significand s = Significant(magnitude);
   // The decimals end before the digits do.
   if (s.exponent + 1 + decimals < kSignificant) return Fixed(magnitude, decimals);
