@@ -78,14 +78,17 @@ class WalkEvaluator {
   // brought in. A walk that looks at many points runs over them without asking for
   // each; Took then tells how many it used, and the walk goes on from the last of them.
   struct Run {
-    const formula::Real6* xs;
-    const formula::Real6* ys;
-    const bool* errors;
-    int count;
+    const formula::Real6* xs = nullptr;
+    const formula::Real6* ys = nullptr;
+    const bool* errors = nullptr;
+    int count = 0;
   };
   Run PointsAfter(formula::Real6 x);
   // The first n points of the last run were taken, as At would have taken them.
   void Took(int n);
+  // The same for the points asked for ahead (none without a flat form).
+  Run PointsAhead() const;
+  void TookAhead(int n);
 
  private:
   static constexpr int kFirstLookAhead = 2;
@@ -130,6 +133,7 @@ class WalkEvaluator {
     formula::MathError = batch.errors[i];
     return batch.ys[i];
   }
+  static bool TakenUpTo(const Batch& batch, Kept& kept);
   formula::Real6 NotAskedAhead(formula::Real6 x);
   void LookAhead(formula::Real6 x);
 

@@ -83,13 +83,30 @@ WalkEvaluator::Run WalkEvaluator::PointsAfter(Real6 x) {
   return {walk_.xs + i, walk_.ys + i, walk_.errors + i, walk_.count - i};
 }
 
+// The walk goes on from the last point taken, the flag as At leaves it.
 void WalkEvaluator::Took(int n) {
   if (n == 0) return;
   walk_.next += n;
-  const int last = walk_.next - 1;
-  last_ = walk_.xs[last];
-  last_walked_.Keep(walk_.xs[last], walk_.ys[last], false, walk_.errors[last]);
-  MathError = walk_.errors[last];
+  last_ = walk_.xs[walk_.next - 1];
+  MathError = TakenUpTo(walk_, last_walked_);
+}
+
+WalkEvaluator::Run WalkEvaluator::PointsAhead() const {
+  const int i = ahead_.next;
+  return {ahead_.xs + i, ahead_.ys + i, ahead_.errors + i, ahead_.count - i};
+}
+
+void WalkEvaluator::TookAhead(int n) {
+  if (n == 0) return;
+  ahead_.next += n;
+  TakenUpTo(ahead_, last_ahead_);
+}
+
+// The last point taken of a batch is kept, as Take keeps it; its flag after evaluating.
+bool WalkEvaluator::TakenUpTo(const Batch& batch, Kept& kept) {
+  const int last = batch.next - 1;
+  kept.Keep(batch.xs[last], batch.ys[last], false, batch.errors[last]);
+  return batch.errors[last];
 }
 
 }  // namespace vdx::plot

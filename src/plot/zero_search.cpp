@@ -77,30 +77,41 @@ ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
   Real6 mid = x0;
   Real6 ym = y0.y;
   // Without a sign change the bisection keeps moving its lower end as long as the sign
-  // stays: the midpoints of that course are evaluated together ahead.
-  if (Sign(y.y) == Sign(y0.y) && Abs(ym) > kClose) PrefetchOneSided(lo, hi);
+  // stays: the midpoints of that course are evaluated together ahead, and taken from
+  // there while the course follows them.
+  WalkEvaluator::Run ahead{};
+  if (Sign(y.y) == Sign(y0.y) && Abs(ym) > kClose) ahead = PrefetchOneSided(lo, hi);
+  int used = 0;
   for (int k = 1; Abs(ym) > kClose && k < MaxBisections; ++k) {
-    mid = (lo + hi) * kHalf;
-    const Point p = curve_.At(mid);
-    if (p.failed) return {StepKind::kFailedBisection, mid, {}};
+    // Until the upper end moves, the course is the one evaluated ahead.
+    const bool evaluated = used < ahead.count;
+    mid = evaluated ? ahead.xs[used] : (lo + hi) * kHalf;
+    const Point p = evaluated ? Point{ahead.ys[used], ahead.errors[used]} : curve_.At(mid);
+    used += evaluated ? 1 : 0;
+    if (p.failed) {
+      curve_.TookAhead(used);
+      return {StepKind::kFailedBisection, mid, {}};
+    }
     ym = p.y;
     if (Sign(ym) == Sign(ylo)) {
       lo = mid;
       ylo = ym;
     } else {
       hi = mid;
+      ahead.count = used;
     }
   }
+  curve_.TookAhead(used);
   const bool towards_end = Sign(y.y) != Sign(y0.y) && hi == x && mid > x0;
   return {StepKind::kClosed, mid, ym, towards_end};
 }
 
 // The midpoints of a bisection that keeps moving its lower end, as many as it may take.
-void ZeroSearch::PrefetchOneSided(Real6 lo, Real6 hi) {
-  Real6 mids[formula::FlatFormula::kBlock];
+WalkEvaluator::Run ZeroSearch::PrefetchOneSided(Real6 lo, Real6 hi) {
   const int n = std::clamp(MaxBisections - 1, 0, formula::FlatFormula::kBlock);
-  for (int k = 0; k < n; ++k) mids[k] = lo = (lo + hi) * kHalf;
-  curve_.Prefetch({mids, static_cast<std::size_t>(n)});
+  for (int k = 0; k < n; ++k) mids_[k] = lo = (lo + hi) * kHalf;
+  curve_.Prefetch({mids_, static_cast<std::size_t>(n)});
+  return curve_.PointsAhead();
 }
 
 // The walk runs over the points it is given until a step does not pass, so the steps

@@ -48,7 +48,7 @@ class ZeroSearch {
   // A step without a sign change nor a start near 0, or with a point that failed.
   static bool Passes(Point y0, Point y);
   Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y);
-  void PrefetchOneSided(formula::Real6 lo, formula::Real6 hi);
+  WalkEvaluator::Run PrefetchOneSided(formula::Real6 lo, formula::Real6 hi);
   std::optional<std::size_t> StepStartingAt(formula::Real6 a) const;
   // A scan mostly goes on with the step after the one it was last answered from.
   bool IsNextStep(formula::Real6 a) const {
@@ -69,6 +69,8 @@ class ZeroSearch {
   bool found_again_ = false;
   std::optional<FailedStep> last_failed_;
   std::size_t next_step_ = 0;
+  // A member, not a local: clearing a block of points for every bisection showed.
+  formula::Real6 mids_[formula::FlatFormula::kBlock];
 };
 
 }  // namespace vdx::plot
