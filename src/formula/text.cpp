@@ -81,7 +81,7 @@ std::string Fixed(double magnitude, int decimals) {
 // Where the fixed form suffices, magnitude times 10^decimals rounded is a whole number
 // below 5 * 10^9, found exactly from the bits in 128-bit integers (a product of 53 and
 // 37 bits): to_chars's exact rounding with ties away from zero, in a fraction of its time.
-__extension__ using Wide = unsigned __int128;
+__extension__ typedef unsigned __int128 Wide;  // NOLINT(modernize-use-using)
 constexpr std::uint64_t kPowersOfTen[] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
     100000000000};
