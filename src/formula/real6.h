@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace vdx::formula {
 
@@ -67,6 +68,12 @@ inline Real6 Abs(Real6 x) {
 inline double Magnitude(Real6 x) {
   return x.Value() < 0 ? -x.Value() : x.Value();
 }
+
+// points[0] = start and each further point the Real6 sum of the one before and h, to the
+// bit. Within a binary order of magnitude the sums mostly advance by one and the same
+// amount, which gives whole runs of points without the sum before each: a walk's points
+// no longer wait for one another.
+void FillSteps(Real6 start, Real6 h, std::span<Real6> points);
 
 // Constants with the bytes the system stores for them.
 Real6 ConstE();       // 2.7182818 (seven decimals, not the full e)

@@ -82,9 +82,9 @@ std::string Fixed(double magnitude, int decimals) {
 // below 5 * 10^9, found exactly from the bits in 128-bit integers (a product of 53 and
 // 37 bits): to_chars's exact rounding with ties away from zero, in a fraction of its time.
 __extension__ typedef unsigned __int128 Wide;  // NOLINT(modernize-use-using)
-constexpr std::uint64_t kPowersOfTen[] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000,
-    100000000000};
+constexpr std::uint64_t kPowersOfTen[] = {1,         10,         100,         1000,
+                                          10000,     100000,     1000000,     10000000,
+                                          100000000, 1000000000, 10000000000, 100000000000};
 
 std::uint64_t ScaledAndRounded(double magnitude, int decimals) {
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -95,7 +95,7 @@ std::uint64_t ScaledAndRounded(double magnitude, int decimals) {
   const int exponent = std::max(biased_exponent, 1) - 1075;
   const Wide scaled = Wide{significand} * kPowersOfTen[decimals];
   const int shift = -exponent;  // at least 20: the magnitude is below 2^33
-  if (shift >= 128) return 0;  // below a millionth of the last place
+  if (shift >= 128) return 0;   // below a millionth of the last place
   const Wide kept = scaled >> shift;
   const Wide rest = scaled - (kept << shift);
   const Wide half = Wide{1} << (shift - 1);

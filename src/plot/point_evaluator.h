@@ -54,9 +54,11 @@ class PointEvaluator {
 // points follow last_.
 class WalkEvaluator {
  public:
-  WalkEvaluator(const formula::Formula& f, formula::Real6 h);
+  // longest_look_ahead: the most points a walk brings in at a time (at most a block).
+  WalkEvaluator(const formula::Formula& f, formula::Real6 h, int longest_look_ahead = kBlock);
   // The formula at an index of curves (one it holds), with the flat form kept there.
-  WalkEvaluator(const CurveSet& curves, int index, formula::Real6 h);
+  WalkEvaluator(const CurveSet& curves, int index, formula::Real6 h,
+                int longest_look_ahead = kBlock);
 
   // Inline for the points asked for ahead: a bisection takes them one by one.
   formula::Real6 operator()(formula::Real6 x) {
@@ -140,6 +142,7 @@ class WalkEvaluator {
   const formula::Formula* tree_;
   std::shared_ptr<const formula::FlatFormula> flat_;
   formula::Real6 h_;
+  int longest_look_ahead_;
   std::optional<formula::Real6> last_;
   int look_ahead_ = kFirstLookAhead;
   Batch walk_;

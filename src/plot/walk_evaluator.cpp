@@ -9,11 +9,17 @@ using formula::Formula;
 using formula::MathError;
 using formula::Real6;
 
-WalkEvaluator::WalkEvaluator(const Formula& f, Real6 h)
-    : tree_(&f), flat_(BuildFlatForm(f)), h_(h) {}
+WalkEvaluator::WalkEvaluator(const Formula& f, Real6 h, int longest_look_ahead)
+    : tree_(&f),
+      flat_(BuildFlatForm(f)),
+      h_(h),
+      longest_look_ahead_(std::clamp(longest_look_ahead, kFirstLookAhead, kBlock)) {}
 
-WalkEvaluator::WalkEvaluator(const CurveSet& curves, int index, Real6 h)
-    : tree_(curves.FormulaAt(index)), flat_(curves.FlatFormAt(index)), h_(h) {}
+WalkEvaluator::WalkEvaluator(const CurveSet& curves, int index, Real6 h, int longest_look_ahead)
+    : tree_(curves.FormulaAt(index)),
+      flat_(curves.FlatFormAt(index)),
+      h_(h),
+      longest_look_ahead_(std::clamp(longest_look_ahead, kFirstLookAhead, kBlock)) {}
 
 Real6 WalkEvaluator::NotAskedAhead(Real6 x) {
   if (!MathError && walk_.Holds(x)) {
@@ -59,8 +65,8 @@ void WalkEvaluator::Prefetch(std::span<const Real6> xs) {
 // x with the flag as it is now, the points after it with a clear one.
 void WalkEvaluator::LookAhead(Real6 x) {
   const int n = look_ahead_;
-  look_ahead_ = std::min(2 * look_ahead_, kBlock);
-  for (int i = 0; i < n; ++i, x += h_) walk_.xs[i] = x;
+  look_ahead_ = std::min(2 * look_ahead_, longest_look_ahead_);
+  formula::FillSteps(x, h_, {walk_.xs, static_cast<std::size_t>(n)});
   walk_.Evaluate(*flat_, n, MathError);
 }
 

@@ -18,6 +18,9 @@ namespace {
 // Below this a step's start counts as a zero already; the bisection stops below kClose.
 const Real6 kNearZero = 1e-6;
 const Real6 kClose = 1e-8;
+// A walk ends at each zero, and the points it brought in beyond it are lost: half a block
+// at a time loses less of them than the curves' whole blocks, and costs little more.
+constexpr int kLongestLookAhead = formula::FlatFormula::kBlock / 2;
 // Halving is exact (no Real6 is near the least double), so a product serves for the
 // quotient by 2 and spares its latency.
 const Real6 kHalf = 0.5;
@@ -52,10 +55,13 @@ std::vector<Point> PointEvaluator::AtEach(std::span<const Real6> xs) const {
 }
 
 ZeroSearch::ZeroSearch(const Formula& f, Real6 b, Real6 h)
-    : formula_(f), curve_(f, h), b_(b), h_(h) {}
+    : formula_(f), curve_(f, h, kLongestLookAhead), b_(b), h_(h) {}
 
 ZeroSearch::ZeroSearch(const CurveSet& curves, int index, Real6 b, Real6 h)
-    : formula_(*curves.FormulaAt(index)), curve_(curves, index, h), b_(b), h_(h) {}
+    : formula_(*curves.FormulaAt(index)),
+      curve_(curves, index, h, kLongestLookAhead),
+      b_(b),
+      h_(h) {}
 
 bool ZeroSearch::Usable(Real6 a) const {
   if (formula_.CompileError || !(h_ > Real6())) return false;

@@ -104,6 +104,58 @@ TEST(Real6, RoundingByTheSplitMatchesTheBitPattern) {
   EXPECT_EQ(mismatch, 0u);
 }
 
+// Starts of every sign and size, on and beside powers of two and zero; steps from far
+// below a start's last place to far above it, ties of its rounding among them: every
+// point the sum of the one before and the step, as a walk adds them one by one.
+TEST(Real6, FilledStepsAreTheSumsOneByOne) {
+  std::mt19937_64 random(40);
+  const auto any = [&](int lowest, int highest) {
+    const double v = std::ldexp(1.0 + static_cast<double>(random() >> 11) * 0x1p-53,
+                                lowest + static_cast<int>(random() % (highest - lowest + 1)));
+    return Real6(random() % 2 ? -v : v);
+  };
+  std::vector<Real6> filled(300);
+  std::uint64_t mismatches = 0;
+  for (int i = 0; i < 200000; ++i) {
+    Real6 start = any(-30, 40);
+    if (i % 4 == 1)
+      start = Real6(std::ldexp(random() % 2 ? 1.0 : -1.0, static_cast<int>(random() % 20) - 10)) -
+              any(-60, -20);
+    if (i % 4 == 2)
+      start = Real6(-10.0) + Real6(0.01) * Real6(static_cast<double>(random() % 2000));
+    Real6 h = Magnitude(any(-20, 10));
+    if (i % 8 == 3) h = Real6(0.01);
+    // A tie: the step ends half a last place of the start beyond a whole one.
+    if (i % 8 == 5)
+      h = Real6(
+          std::ldexp(static_cast<double>(random() % 4096 * 2 + 1), std::ilogb(start.Value()) - 40));
+    const std::size_t n = 1 + random() % filled.size();
+    FillSteps(start, h, {filled.data(), n});
+    Real6 x = start;
+    for (std::size_t k = 0; k < n; ++k, x = x + h)
+      mismatches += filled[k].ToBytes() == x.ToBytes() ? 0 : 1;
+    ASSERT_EQ(mismatches, 0u) << start.Value() << " + " << h.Value() << " x " << n;
+  }
+  // Walks whose steps end a few last places either side of 2 (rising from 1.9...) and of
+  // -1 (falling in magnitude from -1.0...), where the last place changes.
+  const double unit = 0x1p-39;  // of [1, 2)
+  for (const double fraction : {1229.0 / 4096, 2867.0 / 4096, 0.5, 0.0}) {
+    const double q = 0x1p27 + 5;
+    const Real6 h = (q + fraction) * unit;
+    const double advance = q + (fraction > 0.5 ? 1 : 0);
+    for (int off = -3; off <= 3; ++off) {
+      const Real6 rising = (0x1p40 - 1 - q - 4 * advance + off) * unit;
+      const Real6 falling = -(0x1p39 + q + 1 + 4 * advance + off) * unit;
+      for (const Real6 start : {rising, falling}) {
+        FillSteps(start, h, {filled.data(), 12});
+        Real6 x = start;
+        for (std::size_t k = 0; k < 12; ++k, x = x + h)
+          ASSERT_EQ(filled[k].ToBytes(), x.ToBytes()) << start.Value() << " step " << k;
+      }
+    }
+  }
+}
+
 struct NumCase {
   double value;
   const char* text;
