@@ -51,7 +51,9 @@ std::uint64_t EvenSteps(Real6 x, Real6 h, double* advance) {
   }
   const std::uint64_t step = q + (up ? 1 : 0);
   if (step == 0 || q + 1 >= 2 * kSignificandTop) return 0;
-  const double unit = std::ldexp(1.0, sx.exponent - 1075 + kDropped);
+  // 2^(exponent - 1075 + kDropped), a normal double: its exponent field alone.
+  const auto unit =
+      std::bit_cast<double>(static_cast<std::uint64_t>(sx.exponent - 52 + kDropped) << 52);
   *advance = static_cast<double>(step) * unit;
   const std::uint64_t m = sx.significand;
   if (x > Real6()) {

@@ -15,8 +15,7 @@ using formula::Sign;
 
 namespace {
 
-// Below this a step's start counts as a zero already; the bisection stops below kClose.
-const Real6 kNearZero = 1e-6;
+// The bisection stops below this.
 const Real6 kClose = 1e-8;
 // A walk ends at each zero, and the points it brought in beyond it are lost: half a block
 // at a time loses less of them than the curves' whole blocks, and costs little more.
@@ -70,11 +69,6 @@ bool ZeroSearch::Usable(Real6 a) const {
 
 // One step from x0 to x: a sign change, or a start that is nearly 0, is closed in on by
 // bisection. A point that cannot be evaluated fails the step, and the walk goes on.
-bool ZeroSearch::Passes(Point y0, Point y) {
-  if (y0.failed || y.failed) return true;
-  return Sign(y.y) == Sign(y0.y) && !(Abs(y0.y) < kNearZero);
-}
-
 ZeroSearch::Step ZeroSearch::Take(Real6 x0, Point y0, Real6 x, Point y) {
   if (Passes(y0, y)) return {StepKind::kPass, {}, {}};
   Real6 lo = x0;

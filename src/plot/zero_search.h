@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formula/formula.h"
+#include "formula/maths.h"
 #include "formula/real6.h"
 #include "plot/point_evaluator.h"
 
@@ -31,6 +32,9 @@ class ZeroSearch {
   bool FoundAgain() const { return found_again_; }
 
  private:
+  // Below this a step's start counts as a zero already.
+  static inline const formula::Real6 kNearZero = 1e-6;
+
   enum class StepKind { kPass, kFailedBisection, kClosed };
   struct Step {
     StepKind kind;
@@ -46,7 +50,11 @@ class ZeroSearch {
 
   void Walk(formula::Real6 a);
   // A step without a sign change nor a start near 0, or with a point that failed.
-  static bool Passes(Point y0, Point y);
+  // Inline: the walk asks it of every step.
+  static bool Passes(Point y0, Point y) {
+    if (y0.failed || y.failed) return true;
+    return formula::Sign(y.y) == formula::Sign(y0.y) && !(formula::Abs(y0.y) < kNearZero);
+  }
   Step Take(formula::Real6 x0, Point y0, formula::Real6 x, Point y);
   WalkEvaluator::Run PrefetchOneSided(formula::Real6 lo, formula::Real6 hi);
   std::optional<std::size_t> StepStartingAt(formula::Real6 a) const;
