@@ -69,29 +69,63 @@ Real6 SimpsonOfValues(std::span<const Real6> gs, int m, Real6 h) {
 
 // A formula at the points of each Simpson sum, a failing point as 0, each sum's points
 // evaluated a block at a time the first time an integral asks for them: the four
-// integrals refine over the same sums.
-// Invariant: levels_[m] holds the values at SimpsonPoints(m, a_, b_); failed_ tells
-// whether any point evaluated so far failed.
+// integrals refine over the same sums. A sum's inner even points are mostly the points of
+// the sum with half as many subintervals, to the bit; their values are taken from there.
+// Invariant: levels_[m] holds SimpsonPoints(m, a_, b_) and the values there; failed_
+// tells whether any point evaluated so far failed.
 class SimpsonValues {
  public:
   SimpsonValues(const CurveSet& curves, int index, Real6 a, Real6 b)
       : curve_(curves, index), a_(a), b_(b) {}
   const std::vector<Real6>& At(int m) {
     const auto [at, added] = levels_.try_emplace(m);
-    if (added) {
-      for (const Point& p : curve_.AtEach(SimpsonPoints(m, a_, b_))) {
-        at->second.push_back(p.failed ? kZero : p.y);
-        failed_ = failed_ || p.failed;
-      }
-    }
-    return at->second;
+    if (added) Fill(at->second, m);
+    return at->second.values;
   }
   bool AnyFailed() const { return failed_; }
 
  private:
+  struct Level {
+    std::vector<Real6> xs, values;
+  };
+
+  void Fill(Level& level, int m) {
+    level.xs = SimpsonPoints(m, a_, b_);
+    level.values.assign(level.xs.size(), kZero);
+    std::vector<bool> known(level.xs.size(), false);
+    if (const auto half = levels_.find(m / 2); m % 2 == 0 && half != levels_.end())
+      TakeFromHalf(half->second, m, level, known);
+    std::vector<Real6> unknown;
+    for (std::size_t i = 0; i < level.xs.size(); ++i)
+      if (!known[i]) unknown.push_back(level.xs[i]);
+    const std::vector<Point> points = curve_.AtEach(unknown);
+    auto next = points.begin();
+    for (std::size_t i = 0; i < level.xs.size(); ++i) {
+      if (known[i]) continue;
+      level.values[i] = next->failed ? kZero : next->y;
+      failed_ = failed_ || next->failed;
+      ++next;
+    }
+  }
+
+  // b, a and each inner even point a + 2i h of sum m from sum k = m / 2, where it holds
+  // the same number: its odd point a + (2j + 1) 2h for i = 2j + 1, its even one for i = 2j.
+  static void TakeFromHalf(const Level& half, int m, Level& level, std::vector<bool>& known) {
+    const auto k = static_cast<std::size_t>(m / 2);
+    const auto take = [&](std::size_t to, std::size_t from) {
+      if (!(level.xs[to] == half.xs[from])) return;
+      level.values[to] = half.values[from];
+      known[to] = true;
+    };
+    take(0, 0);
+    take(1, 1);
+    for (std::size_t i = 1; i < 2 * k; ++i)
+      take(2 * k + 1 + i, i % 2 == 1 ? 2 + (i - 1) / 2 : k + 1 + i / 2);
+  }
+
   PointEvaluator curve_;
   Real6 a_, b_;
-  std::map<int, std::vector<Real6>> levels_;
+  std::map<int, Level> levels_;
   bool failed_ = false;
 };
 
