@@ -102,7 +102,7 @@ std::uint64_t ScaledAndRounded(double magnitude, int decimals) {
   return static_cast<std::uint64_t>(kept) + (rest >= half ? 1 : 0);
 }
 
-std::string FixedByInteger(double magnitude, int decimals) {
+void AppendFixedByInteger(std::string& out, double magnitude, int decimals) {
   const std::uint64_t scaled = ScaledAndRounded(magnitude, decimals);
   const auto places = static_cast<std::size_t>(decimals);
   char buf[32];
@@ -117,7 +117,7 @@ std::string FixedByInteger(double magnitude, int decimals) {
     }
     end = digits;
   }
-  return std::string(buf, end);
+  out.append(buf, end);
 }
 
 // The 11 significant digits of magnitude and its decimal exponent.
@@ -141,8 +141,20 @@ Significand Significant(double magnitude) {
 
 }  // namespace
 
+void AppendFixedDigits(std::string& out, double magnitude, int decimals) {
+  if (FixedFormSuffices(magnitude, decimals)) {
+    AppendFixedByInteger(out, magnitude, decimals);
+    return;
+  }
+  out += FixedDigits(magnitude, decimals);
+}
+
 std::string FixedDigits(double magnitude, int decimals) {
-  if (FixedFormSuffices(magnitude, decimals)) return FixedByInteger(magnitude, decimals);
+  if (FixedFormSuffices(magnitude, decimals)) {
+    std::string digits;
+    AppendFixedByInteger(digits, magnitude, decimals);
+    return digits;
+  }
   Significand s = Significant(magnitude);
   // The decimals end before the digits do.
   if (s.exponent + 1 + decimals < kSignificant) return Fixed(magnitude, decimals);

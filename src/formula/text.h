@@ -52,6 +52,8 @@ using Text10 = BoundedText<10>;
 // |v| in fixed-point notation with the given decimals: the digits of v rounded to them,
 // but to no more than the 11 significant digits a Real6 holds; later positions are "0".
 std::string FixedDigits(double magnitude, int decimals);
+// The same digits appended to out, without a text of their own where they are few.
+void AppendFixedDigits(std::string& out, double magnitude, int decimals);
 
 // The decimal text of a number as formulas, labels and results show and re-read it.
 Text255 NumToText(Real6 x);

@@ -48,13 +48,16 @@ std::optional<std::int64_t> Hundredths(Real6 v) {
 }
 
 // r as FixedText writes it, appended to out.
+// The digits go in first; the sign and the blanks before them once their number is known.
 void AppendFixed(std::string& out, Real6 r, int width, int decimals) {
-  const std::string digits = formula::FixedDigits(std::fabs(r.Value()), decimals);
-  const std::size_t size = digits.size() + (r.Value() < 0 ? 1 : 0);
-  if (size < static_cast<std::size_t>(width))
-    out.append(static_cast<std::size_t>(width) - size, ' ');
-  if (r.Value() < 0) out += '-';  // also where it rounds to zero: -0.000000
-  out += digits;
+  const std::size_t at = out.size();
+  formula::AppendFixedDigits(out, std::fabs(r.Value()), decimals);
+  const bool negative = r.Value() < 0;  // also where it rounds to zero: -0.000000
+  const std::size_t size = out.size() - at + (negative ? 1 : 0);
+  const std::size_t blanks = size < static_cast<std::size_t>(width) ? width - size : 0;
+  if (blanks + (negative ? 1 : 0) == 0) return;
+  out.insert(at, blanks + (negative ? 1 : 0), ' ');
+  if (negative) out[at + blanks] = '-';
 }
 
 Text255 Number(Real6 v) {
