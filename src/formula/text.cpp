@@ -41,14 +41,16 @@ bool FixedFormSuffices(double magnitude, int decimals) {
          magnitude < kHalfPowers[decimals];
 }
 
+constexpr std::uint64_t kPowersOfFive[] = {1,     5,     25,     125,     625,     3125,
+                                           15625, 78125, 390625, 1953125, 9765625, 48828125};
+
 // Whether magnitude lies exactly halfway between two multiples of 10^-position, that is
 // at an odd multiple of 5^-position 2^-(position + 1). Then its lowest bit is worth
 // 2^-(position + 1) and, for a position left of the point, the odd number its bits make is
 // a multiple of 5^-position. A number of 53 bits written with 11 significant digits is a
 // tie no further left than at 10^8.
 bool IsDecimalTie(double magnitude, int position) {
-  static constexpr std::uint64_t kPowersOfFive[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625};
-  if (!(magnitude > 0.0) || position <= -static_cast<int>(std::size(kPowersOfFive))) return false;
+  if (!(magnitude > 0.0) || position <= -9) return false;
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const int biased_exponent = static_cast<int>(bits >> 52);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -79,9 +81,10 @@ std::string Fixed(double magnitude, int decimals) {
 }
 
 // Where the fixed form suffices, magnitude times 10^decimals rounded is a whole number
-// below 5 * 10^9, found exactly from the bits in 128-bit integers (a product of 53 and
-// 37 bits): to_chars's exact rounding with ties away from zero, in a fraction of its time.
-__extension__ typedef unsigned __int128 Wide;  // NOLINT(modernize-use-using)
+// below 5 * 10^9 (2^33), found exactly from the bits: to_chars's exact rounding with ties
+// away from zero, in a fraction of its time. 10^decimals is 5^decimals 2^decimals; the
+// product with 5^decimals (up to 79 bits) is taken in two halves of 64-bit integers,
+// which every processor and WebAssembly multiply at full speed.
 constexpr std::uint64_t kPowersOfTen[] = {1,         10,         100,         1000,
                                           10000,     100000,     1000000,     10000000,
                                           100000000, 1000000000, 10000000000, 100000000000};
@@ -92,14 +95,21 @@ std::uint64_t ScaledAndRounded(double magnitude, int decimals) {
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   const std::uint64_t significand =
       biased_exponent == 0 ? fraction : fraction | std::uint64_t{1} << 52;
-  const int exponent = std::max(biased_exponent, 1) - 1075;
-  const Wide scaled = Wide{significand} * kPowersOfTen[decimals];
-  const int shift = -exponent;  // at least 20: the magnitude is below 2^33
-  if (shift >= 128) return 0;   // below a millionth of the last place
-  const Wide kept = scaled >> shift;
-  const Wide rest = scaled - (kept << shift);
-  const Wide half = Wide{1} << (shift - 1);
-  return static_cast<std::uint64_t>(kept) + (rest >= half ? 1 : 0);
+  // At least 9: the magnitude is below 2^33 and decimals at most 11.
+  const int shift = 1075 - std::max(biased_exponent, 1) - decimals;
+  if (shift >= 96) return 0;  // the product is below 2^79: below half the last place
+  const std::uint64_t five = kPowersOfFive[decimals];
+  const std::uint64_t lower = (significand & 0xFFFFFFFF) * five;
+  const std::uint64_t upper = (significand >> 32) * five + (lower >> 32);  // bits 32 up
+  const std::uint64_t low = lower & 0xFFFFFFFF;
+  // The result, and a half of its last place rounding up: the bit below it.
+  if (shift < 32) {
+    const std::uint64_t product = upper << 32 | low;  // below 2^(33 + shift)
+    return (product >> shift) + (product >> (shift - 1) & 1);
+  }
+  const int above = shift - 32;
+  const std::uint64_t half = above == 0 ? low >> 31 : upper >> (above - 1) & 1;
+  return (upper >> above) + half;
 }
 
 void AppendFixedByInteger(std::string& out, double magnitude, int decimals) {
