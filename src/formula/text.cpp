@@ -149,22 +149,9 @@ Significand Significant(double magnitude) {
   return s;
 }
 
-}  // namespace
-
-void AppendFixedDigits(std::string& out, double magnitude, int decimals) {
-  if (FixedFormSuffices(magnitude, decimals)) {
-    AppendFixedByInteger(out, magnitude, decimals);
-    return;
-  }
-  out += FixedDigits(magnitude, decimals);
-}
-
-std::string FixedDigits(double magnitude, int decimals) {
-  if (FixedFormSuffices(magnitude, decimals)) {
-    std::string digits;
-    AppendFixedByInteger(digits, magnitude, decimals);
-    return digits;
-  }
+// FixedDigits where the fixed form alone does not suffice: the magnitude's 11 significant
+// digits decide.
+std::string DigitsOfTheSignificand(double magnitude, int decimals) {
   Significand s = Significant(magnitude);
   // The decimals end before the digits do.
   if (s.exponent + 1 + decimals < kSignificant) return Fixed(magnitude, decimals);
@@ -177,6 +164,21 @@ std::string FixedDigits(double magnitude, int decimals) {
   if (s.exponent < 0) digits.insert(0, static_cast<std::size_t>(-s.exponent), '0');
   digits.resize(int_len + static_cast<std::size_t>(decimals), '0');
   if (decimals > 0) digits.insert(int_len, 1, '.');
+  return digits;
+}
+
+}  // namespace
+
+void AppendFixedDigits(std::string& out, double magnitude, int decimals) {
+  if (FixedFormSuffices(magnitude, decimals))
+    AppendFixedByInteger(out, magnitude, decimals);
+  else
+    out += DigitsOfTheSignificand(magnitude, decimals);
+}
+
+std::string FixedDigits(double magnitude, int decimals) {
+  std::string digits;
+  AppendFixedDigits(digits, magnitude, decimals);
   return digits;
 }
 

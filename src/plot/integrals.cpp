@@ -184,7 +184,7 @@ IntegralValues Integrals(const CurveSet& curves, Real6 a, Real6 b, Real6 toleran
     return v;
   }
   SimpsonValues f(curves, index, a, b);
-  v.Area = Refined([&](int m) { return f.At(m); }, a, b, tolerance);
+  v.Area = Refined([&](int m) -> const std::vector<Real6>& { return f.At(m); }, a, b, tolerance);
   v.Volume = Refined([&](int m) { return Mapped(f.At(m), [](Real6 y) { return kPi * (y * y); }); },
                      a, b, tolerance);
   if (derivative.CompileError) {

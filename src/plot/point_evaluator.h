@@ -104,6 +104,7 @@ class WalkEvaluator {
     bool errors[kBlock];
 
     bool Holds(formula::Real6 x) const { return next < count && x == xs[next]; }
+    Run Rest() const { return {xs + next, ys + next, errors + next, count - next}; }
     // ys and errors of xs[0..n), xs[0] with the flag error_before and the others clear.
     void Evaluate(const formula::FlatFormula& flat, int n, bool error_before);
   };

@@ -85,8 +85,7 @@ WalkEvaluator::Run WalkEvaluator::PointsAfter(Real6 x) {
       walk_.errors[0] = MathError;
     }
   }
-  const int i = walk_.next;
-  return {walk_.xs + i, walk_.ys + i, walk_.errors + i, walk_.count - i};
+  return walk_.Rest();
 }
 
 // The walk goes on from the last point taken, the flag as At leaves it.
@@ -98,8 +97,7 @@ void WalkEvaluator::Took(int n) {
 }
 
 WalkEvaluator::Run WalkEvaluator::PointsAhead() const {
-  const int i = ahead_.next;
-  return {ahead_.xs + i, ahead_.ys + i, ahead_.errors + i, ahead_.count - i};
+  return ahead_.Rest();
 }
 
 void WalkEvaluator::TookAhead(int n) {

@@ -212,29 +212,26 @@ struct WebBackend::Impl {
     return EM_FALSE;
   }
 
-  void Listen() {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnKeyDown);
-    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnButton);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnButton);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseMove);
-    emscripten_set_wheel_callback(canvas, this, EM_TRUE, OnWheel);
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
-  }
-
-  void Unlisten() {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_wheel_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+  // The page's events come to this backend, or (listening false) to nobody again.
+  void Listen(bool listening) {
+    void* const user = listening ? this : nullptr;
+    const auto handler = [listening](auto callback) { return listening ? callback : nullptr; };
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, user, EM_TRUE,
+                                    handler(OnKeyDown));
+    emscripten_set_mousedown_callback(canvas, user, EM_TRUE, handler(OnButton));
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE,
+                                    handler(OnButton));
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE,
+                                      handler(OnMouseMove));
+    emscripten_set_wheel_callback(canvas, user, EM_TRUE, handler(OnWheel));
+    emscripten_set_visibilitychange_callback(user, EM_FALSE, handler(OnVisibility));
   }
 };
 
 std::unique_ptr<WebBackend> WebBackend::Create(const char* canvas) {
   auto impl = std::make_unique<Impl>();
   impl->canvas = canvas;
-  impl->Listen();
+  impl->Listen(true);
   impl->Present();
   return std::unique_ptr<WebBackend>(new WebBackend(std::move(impl)));
 }
@@ -242,7 +239,7 @@ std::unique_ptr<WebBackend> WebBackend::Create(const char* canvas) {
 WebBackend::WebBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 WebBackend::~WebBackend() {
-  impl_->Unlisten();
+  impl_->Listen(false);
 }
 
 bool WebBackend::Pump(InputSink& sink) {
